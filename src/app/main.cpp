@@ -1,0 +1,35 @@
+// invite: options -> host -> machine -> program.
+#include <unistd.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "control/StartUp.h"
+#include "host/HeadlessHost.h"
+#include "host/Options.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  std::string error;
+  const auto options = host::ParseOptions(arguments, &error);
+  if (!options) {
+    std::cerr << "invite: " << error << '\n';
+    return 2;
+  }
+  if (options->help) {
+    std::cout << host::HelpText();
+    return 0;
+  }
+  if (options->version) {
+    std::cout << "invite " << INVITE_VERSION << " (KYMATIC 2027 invitation)\n";
+    return 0;
+  }
+  if (!options->headless) {
+    std::cerr << "invite: this build shows the invitation only headless; run\n"
+                 "  invite --headless --record DIR\n"
+                 "and look at DIR/frames\n";
+    return 2;
+  }
+  return host::RunHeadless(*options, control::RunInvitation, std::cout, std::cerr, isatty(STDOUT_FILENO) != 0);
+}

@@ -1,0 +1,30 @@
+#include "control/StartUp.h"
+
+#include <cstring>
+
+#include "display/Title.h"
+#include "display/VgaAccess.h"
+#include "machine/Pc.h"
+
+namespace control {
+
+void ShowEndScreen() {
+  std::memcpy(pc::Segment(0xB800), EndScreen, EndScreenSize);
+  pc::BiosSetCursor(0, EndScreenCursorRow, 0);
+}
+
+void RunInvitation() {
+  const std::uint16_t programPrefix = pc::DosProgramPrefix();
+  // Everything past the kept block goes back to DOS for the module. The
+  // result is not examined: a failure shows later as a lack of memory.
+  pc::DosResizeBlock(programPrefix, KeptParagraphs);
+
+  display::ShowTitle();
+
+  display::SetTextMode();
+  display::SetTextMode();
+  ShowEndScreen();
+  pc::DosTerminate(0);
+}
+
+}  // namespace control

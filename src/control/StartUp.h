@@ -1,0 +1,22 @@
+#pragma once
+// The spine of the program: start-up, the show, shutdown.
+#include <cstddef>
+#include <cstdint>
+
+namespace control {
+
+// 80 x 22 text cells, character then attribute, for rows 0 to 21.
+inline constexpr std::size_t EndScreenSize = 80 * 22 * 2;
+extern const std::uint8_t EndScreen[EndScreenSize];
+
+// The program keeps 4B00h paragraphs (300 KB) from its prefix on: code,
+// carried data and every fixed buffer of the show.
+inline constexpr std::uint16_t KeptParagraphs = 0x4B00;
+inline constexpr std::uint8_t EndScreenCursorRow = 22;
+
+// The program as DOS starts it. Ends through DOS.
+void RunInvitation();
+// Shutdown's last screen: the EndScreen on rows 0 to 21, the cursor below it.
+void ShowEndScreen();
+
+}  // namespace control

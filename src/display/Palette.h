@@ -1,0 +1,10 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+namespace display {
+
+// 256 DAC entries in index order, each red, green, blue as 6-bit values 0 to 63.
+using Palette = std::array<std::uint8_t, 768>;
+
+}  // namespace display

@@ -1,0 +1,157 @@
+#include "host/Options.h"
+
+#include <charconv>
+
+#include "host/KeyScript.h"
+#include "machine/Dos.h"
+
+namespace host {
+namespace {
+
+std::optional<std::uint64_t> ParseNumber(const std::string& text, int base = 10) {
+  std::uint64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, problem] = std::from_chars(text.data(), end, value, base);
+  if (text.empty() || problem != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<FrameList> FrameList::Parse(const std::string& text) {
+  FrameList list;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    const std::string item = text.substr(start, comma - start);
+    const std::size_t dash = item.find('-');
+    const auto first = ParseNumber(item.substr(0, dash));
+    const auto last = dash == std::string::npos ? first : ParseNumber(item.substr(dash + 1));
+    if (!first || !last || *last < *first) return std::nullopt;
+    list.ranges_.emplace_back(*first, *last);
+    start = comma + 1;
+  }
+  return list;
+}
+
+bool FrameList::Contains(std::uint64_t frame) const {
+  for (const auto& [first, last] : ranges_)
+    if (frame >= first && frame <= last) return true;
+  return false;
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, std::string* error) {
+  Options options;
+  std::vector<std::string> words;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::string argument = arguments[i];
+    if (argument.rfind("--", 0) != 0) {
+      words.push_back(argument);
+      continue;
+    }
+    std::string name = argument;
+    std::optional<std::string> value;
+    if (const std::size_t equals = argument.find('='); equals != std::string::npos) {
+      name = argument.substr(0, equals);
+      value = argument.substr(equals + 1);
+    }
+    const auto needValue = [&]() -> std::optional<std::string> {
+      if (value) return value;
+      if (i + 1 < arguments.size()) return arguments[++i];
+      *error = name + " needs a value (see --help)";
+      return std::nullopt;
+    };
+    if (name == "--headless" && !value) {
+      options.headless = true;
+    } else if (name == "--help" && !value) {
+      options.help = true;
+    } else if (name == "--version" && !value) {
+      options.version = true;
+    } else if (name == "--record") {
+      const auto directory = needValue();
+      if (!directory) return std::nullopt;
+      if (directory->empty()) {
+        *error = "--record needs a directory";
+        return std::nullopt;
+      }
+      options.recordDirectory = *directory;
+    } else if (name == "--frames") {
+      const auto list = needValue();
+      if (!list) return std::nullopt;
+      options.frames = FrameList::Parse(*list);
+      if (!options.frames) {
+        *error = "--frames: '" + *list + "' is not a list of frames such as 0-70,300,400-410";
+        return std::nullopt;
+      }
+    } else if (name == "--keys") {
+      const auto script = needValue();
+      if (!script) return std::nullopt;
+      std::string problem;
+      options.keys = ParseKeyScript(*script, &problem);
+      if (!problem.empty()) {
+        *error = problem;
+        return std::nullopt;
+      }
+    } else if (name == "--seconds") {
+      const auto seconds = needValue();
+      if (!seconds) return std::nullopt;
+      options.timeLimit = ParseSeconds(*seconds);
+      if (!options.timeLimit || *options.timeLimit == 0) {
+        *error = "--seconds: '" + *seconds + "' is not a number of seconds above 0";
+        return std::nullopt;
+      }
+    } else if (name == "--module") {
+      const auto file = needValue();
+      if (!file) return std::nullopt;
+      options.moduleFile = *file;
+    } else if (name == "--card-port") {
+      const auto text = needValue();
+      if (!text) return std::nullopt;
+      std::string digits = *text;
+      if (digits.rfind("0x", 0) == 0 || digits.rfind("0X", 0) == 0) digits = digits.substr(2);
+      const auto port = ParseNumber(digits, 16);
+      // The card's jumpers offer 210h to 260h; the program's digits reach 200h too.
+      if (!port || *port < 0x200 || *port > 0x260 || (*port & 0xF) != 0) {
+        *error = "--card-port: '" + *text + "' is not one of 200, 210, 220, 230, 240, 250, 260 (hexadecimal)";
+        return std::nullopt;
+      }
+      options.cardPort = static_cast<std::uint16_t>(*port);
+    } else {
+      *error = "unknown option '" + argument + "' (see --help)";
+      return std::nullopt;
+    }
+  }
+  if (options.frames && options.recordDirectory.empty()) {
+    *error = "--frames chooses frames to record: give --record DIR as well";
+    return std::nullopt;
+  }
+  for (const std::string& word : words) options.commandTail += ' ' + word;
+  if (options.commandTail.size() > machine::Dos::MaxCommandTail) {
+    *error = "the words for the program make a DOS command line of " + std::to_string(options.commandTail.size()) +
+             " characters; DOS takes at most " + std::to_string(machine::Dos::MaxCommandTail);
+    return std::nullopt;
+  }
+  return options;
+}
+
+std::string HelpText() {
+  return "Usage: invite [options] [words...]\n"
+         "The KYMATIC 2027 invitation, running on an emulated DOS PC with a VGA and a\n"
+         "Gravis UltraSound. Words that are not options form the DOS command line: a\n"
+         "digit 0-6 among them chooses the card's port (invite 3: port 230h).\n"
+         "\n"
+         "Options:\n"
+         "  --headless         no window and no sound device; runs as fast as it can\n"
+         "  --record DIR       write DIR/frames/NNNNNN.png for each retrace in mode 13h,\n"
+         "                     and DIR/text.bin and DIR/screen.txt at the end\n"
+         "  --frames LIST      record only these retraces, such as 0-70,300,400-410\n"
+         "  --keys SCRIPT      timed input, such as \"6:Right 6.5:Right 12:Escape\";\n"
+         "                     T:+RShift and T:-RShift hold and release (also LShift, Ctrl)\n"
+         "  --seconds N        stop the program after N emulated seconds (exit status 3);\n"
+         "                     a headless run stops after 600 unless told otherwise\n"
+         "  --module FILE      play FILE as korvo2.mod\n"
+         "  --card-port HEX    where the emulated card sits (200-260, default 220)\n"
+         "  --help, --version\n";
+}
+
+}  // namespace host

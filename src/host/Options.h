@@ -1,0 +1,45 @@
+#pragma once
+// The command line of invite: options begin with "--" and belong to the host;
+// every other word goes to the program's DOS command tail.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "machine/Clock.h"
+#include "machine/Machine.h"
+
+namespace host {
+
+// Which retraces to record: "0-70,300,400-410".
+class FrameList {
+ public:
+  static std::optional<FrameList> Parse(const std::string& text);
+  bool Contains(std::uint64_t frame) const;
+
+ private:
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges_;
+};
+
+struct Options {
+  bool headless = false;
+  std::string recordDirectory;  // empty: record nothing
+  std::optional<FrameList> frames;
+  std::vector<machine::InputEvent> keys;
+  std::optional<machine::Ticks> timeLimit;
+  std::string moduleFile;
+  std::uint16_t cardPort = 0x220;
+  std::string commandTail;
+  bool help = false;
+  bool version = false;
+};
+
+// A headless run that nobody stops ends after ten emulated minutes.
+inline constexpr std::uint64_t DefaultHeadlessSeconds = 600;
+
+// The options, or a message saying what is wrong with them in *error.
+std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, std::string* error);
+std::string HelpText();
+
+}  // namespace host

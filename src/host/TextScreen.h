@@ -1,0 +1,29 @@
+#pragma once
+// The 80 x 25 colour text screen as a host shows it: the cells of B800h and
+// the BIOS cursor, turned into UTF-8 lines, with ANSI colours for a terminal.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace machine {
+class Machine;
+}
+
+namespace host {
+
+struct TextScreen {
+  std::array<std::uint8_t, 80 * 25 * 2> cells{};  // character, attribute
+  std::uint8_t cursorRow = 0;
+  std::uint8_t cursorColumn = 0;
+
+  static TextScreen Of(const machine::Machine& machine);
+};
+
+// All 25 rows, trailing blanks dropped, each ended by a newline.
+std::string RenderAllRows(const TextScreen& screen);
+// The rows down to the last one that holds something or the cursor's; on a
+// terminal in the attributes' colours, leaving the terminal's cursor where
+// the BIOS cursor stands.
+std::string RenderForStdout(const TextScreen& screen, bool terminal);
+
+}  // namespace host

@@ -1,0 +1,162 @@
+#include "machine/Dos.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+
+namespace machine {
+
+Dos::Dos(Memory& memory, Bios& bios, DosConfig config)
+    : memory_(memory), bios_(bios), config_(std::move(config)) {
+  const std::uint16_t psp = config_.programPrefixSegment;
+  // DOS hands a program every paragraph from its prefix to the top of the arena.
+  arena_.push_back({psp, static_cast<std::uint16_t>(ArenaEnd - psp), true});
+
+  std::uint8_t* prefix = memory_.At(psp);
+  prefix[0] = 0xCD;  // INT 20h, the old way out
+  prefix[1] = 0x20;
+  prefix[2] = ArenaEnd & 0xFF;  // the segment just past the program's memory
+  prefix[3] = ArenaEnd >> 8;
+  const std::size_t length = std::min(config_.commandTail.size(), MaxCommandTail);
+  prefix[0x80] = static_cast<std::uint8_t>(length);
+  std::memcpy(prefix + 0x81, config_.commandTail.data(), length);
+  prefix[0x81 + length] = 0x0D;
+}
+
+Dos::~Dos() {
+  for (auto& [handle, file] : files_) std::fclose(file);
+}
+
+std::vector<Dos::Block>::iterator Dos::FindBlock(std::uint16_t segment) {
+  return std::find_if(arena_.begin(), arena_.end(),
+                      [segment](const Block& block) { return block.used && block.segment == segment; });
+}
+
+// Cuts a block to `keep` paragraphs; the rest, less one paragraph for the new
+// arena header, becomes a free block.
+void Dos::SplitAfter(std::vector<Block>::iterator block, std::uint16_t keep) {
+  if (block->paragraphs == keep) return;
+  const Block rest{static_cast<std::uint16_t>(block->segment + keep + 1),
+                   static_cast<std::uint16_t>(block->paragraphs - keep - 1), false};
+  block->paragraphs = keep;
+  arena_.insert(block + 1, rest);
+}
+
+void Dos::MergeFreeBlocks() {
+  for (std::size_t i = 0; i + 1 < arena_.size();) {
+    if (!arena_[i].used && !arena_[i + 1].used) {
+      arena_[i].paragraphs = static_cast<std::uint16_t>(arena_[i].paragraphs + 1 + arena_[i + 1].paragraphs);
+      arena_.erase(arena_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    } else {
+      ++i;
+    }
+  }
+}
+
+std::uint16_t Dos::LargestFreeBlock() const {
+  std::uint16_t largest = 0;
+  for (const Block& block : arena_)
+    if (!block.used) largest = std::max(largest, block.paragraphs);
+  return largest;
+}
+
+bool Dos::ResizeBlock(std::uint16_t segment, std::uint16_t paragraphs, std::uint16_t* largest) {
+  auto block = FindBlock(segment);
+  if (block == arena_.end()) {
+    *largest = 0;
+    return false;
+  }
+  const auto next = block + 1;
+  const bool freeAfter = next != arena_.end() && !next->used;
+  const std::uint32_t available = block->paragraphs + (freeAfter ? next->paragraphs + 1u : 0u);
+  if (paragraphs > available) {
+    *largest = static_cast<std::uint16_t>(available);
+    return false;
+  }
+  if (freeAfter) {
+    block->paragraphs = static_cast<std::uint16_t>(available);
+    arena_.erase(next);
+  }
+  SplitAfter(block, paragraphs);
+  return true;
+}
+
+bool Dos::Allocate(std::uint16_t paragraphs, std::uint16_t* segment, std::uint16_t* largest) {
+  for (auto block = arena_.begin(); block != arena_.end(); ++block) {
+    if (block->used || block->paragraphs < paragraphs) continue;
+    block->used = true;
+    SplitAfter(block, paragraphs);
+    *segment = block->segment;
+    return true;
+  }
+  *largest = LargestFreeBlock();
+  return false;
+}
+
+bool Dos::Free(std::uint16_t segment) {
+  auto block = FindBlock(segment);
+  if (block == arena_.end()) return false;
+  block->used = false;
+  MergeFreeBlocks();
+  return true;
+}
+
+// DOS names are case-blind; the host's may not be. An exact match wins, then
+// any entry of the directory that differs only in case.
+std::string Dos::HostPath(const char* name) const {
+  std::string wanted(name);
+  std::string lower = wanted;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (lower == ModuleFileName && !config_.moduleFile.empty()) return config_.moduleFile;
+  std::error_code error;
+  if (std::filesystem::exists(wanted, error) || wanted.find_first_of("/\\") != std::string::npos) return wanted;
+  for (const auto& entry : std::filesystem::directory_iterator(".", error)) {
+    std::string candidate = entry.path().filename().string();
+    std::transform(candidate.begin(), candidate.end(), candidate.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    if (candidate == lower) return entry.path().string();
+  }
+  return wanted;
+}
+
+std::optional<std::uint16_t> Dos::Open(const char* name) {
+  const std::string path = HostPath(name);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return std::nullopt;
+  std::uint16_t handle = 5;  // 0 to 4 are the standard devices
+  while (files_.count(handle)) ++handle;
+  files_[handle] = file;
+  return handle;
+}
+
+std::uint16_t Dos::Read(std::uint16_t handle, std::uint8_t* destination, std::uint16_t count) {
+  const auto file = files_.find(handle);
+  if (file == files_.end()) return 0;
+  return static_cast<std::uint16_t>(std::fread(destination, 1, count, file->second));
+}
+
+std::optional<std::uint32_t> Dos::Seek(std::uint16_t handle, std::uint8_t origin, std::int32_t offset) {
+  const auto file = files_.find(handle);
+  if (file == files_.end() || origin > 2) return std::nullopt;
+  static constexpr int Whence[3] = {SEEK_SET, SEEK_CUR, SEEK_END};
+  if (std::fseek(file->second, offset, Whence[origin]) != 0) return std::nullopt;
+  return static_cast<std::uint32_t>(std::ftell(file->second));
+}
+
+bool Dos::Close(std::uint16_t handle) {
+  const auto file = files_.find(handle);
+  if (file == files_.end()) return false;
+  std::fclose(file->second);
+  files_.erase(file);
+  return true;
+}
+
+void Dos::Print(const char* text) {
+  // A string without its '$' runs on through memory; stop at a segment's end.
+  for (int i = 0; i < 0x10000 && text[i] != '$'; ++i) bios_.WriteTeletype(static_cast<std::uint8_t>(text[i]));
+}
+
+}  // namespace machine

@@ -1,0 +1,78 @@
+#pragma once
+// MS-DOS as the program meets it: its program prefix with the command tail,
+// the conventional-memory arena (services 48h, 49h, 4Ah), read-only files on
+// the host's current directory (3Dh, 3Fh, 42h, 3Eh) and the print-string
+// service (09h). Terminating (4Ch) belongs to the machine, which owns the run.
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "machine/Bios.h"
+#include "machine/Memory.h"
+
+namespace machine {
+
+struct DosConfig {
+  // MS-DOS 6.22 with HIMEM, EMM386 and DOS=HIGH,UMB, a mouse and a CD-ROM
+  // driver loaded: the program's prefix lands at 0B40h, and the largest
+  // block free to it is 9,4C0h paragraphs (609,280 bytes, 595 KB).
+  std::uint16_t programPrefixSegment = 0x0B40;
+  // The characters typed after the program's name, leading blank included.
+  std::string commandTail;
+  // A host file served in place of the module file; empty: the current directory's.
+  std::string moduleFile;
+};
+
+class Dos {
+ public:
+  static constexpr std::uint16_t ArenaEnd = 0xA000;  // 640 KiB
+  static constexpr std::size_t MaxCommandTail = 126;  // 127 bytes with the closing CR
+  static constexpr const char* ModuleFileName = "korvo2.mod";
+
+  Dos(Memory& memory, Bios& bios, DosConfig config);
+  ~Dos();
+  Dos(const Dos&) = delete;
+  Dos& operator=(const Dos&) = delete;
+
+  std::uint16_t ProgramPrefix() const { return config_.programPrefixSegment; }
+
+  // Memory services in paragraphs. On failure *largest tells the most that could be had.
+  bool ResizeBlock(std::uint16_t segment, std::uint16_t paragraphs, std::uint16_t* largest);
+  bool Allocate(std::uint16_t paragraphs, std::uint16_t* segment, std::uint16_t* largest);
+  bool Free(std::uint16_t segment);
+  std::uint16_t LargestFreeBlock() const;
+
+  // File services. A handle from Open; Read gives the bytes it read (fewer at
+  // the end of the file); Seek moves from the start (0), the current place (1)
+  // or the end (2) and gives the new place.
+  std::optional<std::uint16_t> Open(const char* name);
+  std::uint16_t Read(std::uint16_t handle, std::uint8_t* destination, std::uint16_t count);
+  std::optional<std::uint32_t> Seek(std::uint16_t handle, std::uint8_t origin, std::int32_t offset);
+  bool Close(std::uint16_t handle);
+  int OpenFiles() const { return static_cast<int>(files_.size()); }
+
+  // Service 09h: the characters up to the '$' through the BIOS teletype.
+  void Print(const char* text);
+
+ private:
+  struct Block {
+    std::uint16_t segment;     // first paragraph of the block; its arena header is the one before
+    std::uint16_t paragraphs;
+    bool used;
+  };
+  std::vector<Block>::iterator FindBlock(std::uint16_t segment);
+  void SplitAfter(std::vector<Block>::iterator block, std::uint16_t keep);
+  void MergeFreeBlocks();
+  std::string HostPath(const char* name) const;
+
+  Memory& memory_;
+  Bios& bios_;
+  DosConfig config_;
+  std::vector<Block> arena_;
+  std::map<std::uint16_t, std::FILE*> files_;
+};
+
+}  // namespace machine

@@ -1,0 +1,39 @@
+#pragma once
+// The master 8259A interrupt controller at ports 20h and 21h, as far as a DOS
+// program uses it: request, in-service and mask registers, and the end of
+// interrupt.
+#include <cstdint>
+
+#include "machine/PortBus.h"
+
+namespace machine {
+
+// An interrupt vector points at a handler that the program or the BIOS owns.
+using InterruptHandler = void (*)();
+
+class InterruptController final : public PortDevice {
+ public:
+  static constexpr std::uint16_t CommandPort = 0x20;
+  static constexpr std::uint16_t MaskPort = 0x21;
+  static constexpr std::uint8_t VectorBase = 0x08;  // IRQ 0 is interrupt 8
+
+  // An edge on an IRQ line. A second edge before the first is acknowledged is lost.
+  void Request(int irq) { requested_ |= static_cast<std::uint8_t>(1u << irq); }
+  // The line the controller would present to the CPU now, or -1.
+  int Deliverable() const;
+  // The CPU's acknowledge cycle: the request becomes in service.
+  void Acknowledge(int irq);
+
+  std::uint8_t Requested() const { return requested_; }
+  std::uint8_t InService() const { return inService_; }
+
+  std::uint8_t In8(std::uint16_t port) override;
+  void Out8(std::uint16_t port, std::uint8_t value) override;
+
+ private:
+  std::uint8_t requested_ = 0;
+  std::uint8_t inService_ = 0;
+  std::uint8_t mask_ = 0;
+};
+
+}  // namespace machine

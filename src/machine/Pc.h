@@ -1,0 +1,68 @@
+#pragma once
+// What the program sees of the PC: the instructions and services a real-mode
+// program uses, as free functions bound to the machine made current by a host
+// or a test.
+#include <cstdint>
+#include <optional>
+
+#include "machine/Interrupts.h"
+#include "machine/Keyboard.h"
+
+namespace machine {
+class Machine;
+}
+
+namespace pc {
+
+using machine::InterruptHandler;
+using machine::Keystroke;
+
+// IN and OUT.
+std::uint8_t In8(std::uint16_t port);
+void Out8(std::uint16_t port, std::uint8_t value);
+std::uint16_t In16(std::uint16_t port);
+void Out16(std::uint16_t port, std::uint16_t value);
+
+// The bytes from segment:0000 on.
+std::uint8_t* Segment(std::uint16_t segment);
+
+// CLI and STI; interrupt vectors (DOS services 35h and 25h).
+void DisableInterrupts();
+void EnableInterrupts();
+InterruptHandler GetVector(std::uint8_t number);
+void SetVector(std::uint8_t number, InterruptHandler handler);
+// Passes the interrupt being handled on to another handler, as a far jump to
+// the old vector does; that handler ends the interrupt itself.
+void ChainInterrupt(InterruptHandler handler);
+
+// BIOS services: interrupt 10h 00h and 02h, interrupt 16h 01h and 00h.
+void BiosSetVideoMode(std::uint8_t mode);
+void BiosSetCursor(std::uint8_t page, std::uint8_t row, std::uint8_t column);
+bool BiosKeystrokeWaiting();
+Keystroke BiosReadKeystroke();
+
+// DOS services of interrupt 21h.
+std::uint16_t DosProgramPrefix();
+bool DosResizeBlock(std::uint16_t segment, std::uint16_t paragraphs);        // 4Ah
+std::optional<std::uint16_t> DosAllocate(std::uint16_t paragraphs);           // 48h
+bool DosFree(std::uint16_t segment);                                          // 49h
+std::optional<std::uint16_t> DosOpenForReading(const char* name);             // 3Dh, mode 0
+std::uint16_t DosRead(std::uint16_t handle, std::uint8_t* destination, std::uint16_t count);  // 3Fh
+std::optional<std::uint32_t> DosSeek(std::uint16_t handle, std::uint8_t origin, std::int32_t offset);  // 42h
+bool DosClose(std::uint16_t handle);                                          // 3Eh
+void DosPrintString(const char* text);                                        // 09h, '$'-terminated
+[[noreturn]] void DosTerminate(std::uint8_t exitCode);                        // 4Ch
+
+// Makes a machine current for the lifetime of the scope.
+class MachineScope {
+ public:
+  explicit MachineScope(machine::Machine& machine);
+  ~MachineScope();
+  MachineScope(const MachineScope&) = delete;
+  MachineScope& operator=(const MachineScope&) = delete;
+
+ private:
+  machine::Machine* previous_;
+};
+
+}  // namespace pc
