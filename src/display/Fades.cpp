@@ -15,22 +15,20 @@ void Fade(Step step) {
   for (int pass = 0; pass < FadePasses; ++pass) {
     WaitRetrace();
     UploadPalette();
-    for (std::uint8_t& component : CurrentPalette) step(component);
+    for (std::size_t i = 0; i < CurrentPalette.size(); ++i) step(CurrentPalette[i], i);
   }
 }
 
 }  // namespace
 
 void FadeIn(const Palette& target) {
-  const std::uint8_t* goal = target.data();
-  Fade([&goal](std::uint8_t& component) {
-    if (component < *goal) ++component;  // never lowers a component already above its goal
-    ++goal;
+  Fade([&target](std::uint8_t& component, std::size_t i) {
+    if (component < target[i]) ++component;  // never lowers a component already above its goal
   });
 }
 
 void FadeOut() {
-  Fade([](std::uint8_t& component) {
+  Fade([](std::uint8_t& component, std::size_t) {
     if (component != 0) --component;
   });
 }

@@ -86,8 +86,8 @@ bool Dos::Allocate(std::uint16_t paragraphs, std::uint16_t* segment, std::uint16
   for (auto block = arena_.begin(); block != arena_.end(); ++block) {
     if (block->used || block->paragraphs < paragraphs) continue;
     block->used = true;
-    SplitAfter(block, paragraphs);
     *segment = block->segment;
+    SplitAfter(block, paragraphs);  // may move the arena's entries
     return true;
   }
   *largest = LargestFreeBlock();

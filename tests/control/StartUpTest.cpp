@@ -1,0 +1,51 @@
+// The whole run from DOS's start of the program to its end.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "DacRecorder.h"
+#include "control/StartUp.h"
+#include "machine/Machine.h"
+#include "machine/Pc.h"
+
+namespace {
+
+TEST(StartUp, RunsTheTitleThenLeavesTheEndScreen) {
+  machine::Machine pc;
+  DacRecorder recorder(pc);
+  machine::InputEvent key;
+  key.time = 2 * machine::PitHz;
+  key.key = {0x01, 27};
+  pc.ScheduleInput(key);
+
+  const machine::RunEnded ended = pc.Run(control::RunInvitation);
+
+  EXPECT_EQ(ended.reason, machine::RunEnded::Reason::Terminated);
+  // The kept block is 4B00h paragraphs; the rest went back to DOS.
+  EXPECT_EQ(pc.Os().LargestFreeBlock(), 0xA000 - pc.Os().ProgramPrefix() - control::KeptParagraphs - 1);
+  // The title's 268 retraces in mode 13h, then text mode.
+  int graphicsFrames = 0;
+  for (const auto& [retrace, graphics] : recorder.graphics) graphicsFrames += graphics;
+  EXPECT_EQ(graphicsFrames, 268);
+  EXPECT_EQ(pc.Now(), machine::RetraceStart(268));
+  EXPECT_EQ(pc.Video().Mode(), machine::VideoMode::Text80x25);
+
+  const std::uint8_t* text = pc.Ram().At(0xB800);
+  EXPECT_EQ(std::memcmp(text, control::EndScreen, control::EndScreenSize), 0);
+  for (int cell = 22 * 80; cell < 25 * 80; ++cell) {
+    ASSERT_EQ(text[cell * 2], ' ');
+    ASSERT_EQ(text[cell * 2 + 1], 0x07);
+  }
+  EXPECT_EQ(pc.Rom().CursorRow(), 22);
+  EXPECT_EQ(pc.Rom().CursorColumn(), 0);
+  EXPECT_EQ(pc.Keys().Waiting(), 1);  // nothing reads the keyboard yet
+}
+
+TEST(EndScreen, UsesOnlyItsSevenAttributes) {
+  for (std::size_t i = 1; i < control::EndScreenSize; i += 2) {
+    const int a = control::EndScreen[i];
+    ASSERT_TRUE(a == 1 || a == 7 || a == 8 || a == 9 || a == 11 || a == 15 || a == 89) << "cell " << i / 2;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// A whole headless run with --record: the files it writes, bit for bit the same each time.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "control/StartUp.h"
+#include "display/Title.h"
+#include "host/HeadlessHost.h"
+#include "host/Recorder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct Png {
+  std::vector<std::uint8_t> pixels;
+  std::vector<png_color> palette;
+};
+
+Png ReadPng(const fs::path& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  Png png;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return png;
+  image.format = PNG_FORMAT_RGB_COLORMAP;
+  png.pixels.resize(PNG_IMAGE_SIZE(image));
+  png.palette.resize(256);
+  png_image_finish_read(&image, nullptr, png.pixels.data(), 0, png.palette.data());
+  png.palette.resize(image.colormap_entries);
+  return png;
+}
+
+class Headless : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    directory = fs::temp_directory_path() / ("headless-" + std::to_string(::getpid()));
+    fs::remove_all(directory);
+  }
+  void TearDown() override { fs::remove_all(directory); }
+  int Run(const std::string& name, host::Options options, std::string* out, std::string* err) {
+    options.headless = true;
+    options.recordDirectory = (directory / name).string();
+    std::ostringstream o, e;
+    const int status = host::RunHeadless(options, control::RunInvitation, o, e, false);
+    *out = o.str();
+    *err = e.str();
+    return status;
+  }
+  fs::path directory;
+};
+
+TEST_F(Headless, RecordsTheTitleFramesAndTheEndScreen) {
+  std::string out, err;
+  ASSERT_EQ(Run("a", {}, &out, &err), 0) << err;
+  const fs::path a = directory / "a";
+  // Retraces 1 to 268 are in mode 13h; retrace 0 is the power-on's, in text mode.
+  EXPECT_FALSE(fs::exists(a / "frames/000000.png"));
+  EXPECT_TRUE(fs::exists(a / "frames/000001.png"));
+  EXPECT_TRUE(fs::exists(a / "frames/000268.png"));
+  EXPECT_FALSE(fs::exists(a / "frames/000269.png"));
+
+  const Png hold = ReadPng(a / "frames/000100.png");
+  ASSERT_EQ(hold.pixels.size(), 64000u);
+  ASSERT_EQ(hold.palette.size(), 256u);
+  EXPECT_EQ(std::memcmp(hold.pixels.data(), display::TitlePicture, 64000), 0);
+  for (int i = 0; i < 256; ++i) {
+    const std::uint8_t* dac = display::TitlePicture + 64000 + i * 3;
+    ASSERT_EQ(hold.palette[i].red, host::DacTo8Bit(dac[0]));
+    ASSERT_EQ(hold.palette[i].blue, host::DacTo8Bit(dac[2]));
+  }
+  EXPECT_EQ(host::DacTo8Bit(63), 255);
+  EXPECT_EQ(host::DacTo8Bit(1), 4);
+  const Png first = ReadPng(a / "frames/000002.png");
+  for (const png_color& c : first.palette) ASSERT_EQ(c.red | c.green | c.blue, 0);
+
+  const std::string text = ReadFile(a / "text.bin");
+  ASSERT_EQ(text.size(), 4002u);
+  EXPECT_EQ(std::memcmp(text.data(), control::EndScreen, control::EndScreenSize), 0);
+  EXPECT_EQ(text[4000], 22);
+  EXPECT_EQ(text[4001], 0);
+  const std::string screen = ReadFile(a / "screen.txt");
+  EXPECT_EQ(std::count(screen.begin(), screen.end(), '\n'), 25);
+  EXPECT_EQ(screen.substr(0, out.size()), out);  // stdout is the screen down to the cursor
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 22);
+}
+
+TEST_F(Headless, SameOptionsSameOutputBitForBit) {
+  host::Options options;
+  options.frames = host::FrameList::Parse("0-3,60-70,250");
+  std::string out1, out2, err;
+  ASSERT_EQ(Run("a", options, &out1, &err), 0);
+  ASSERT_EQ(Run("b", options, &out2, &err), 0);
+  EXPECT_EQ(out1, out2);
+  int frames = 0;
+  for (const auto& entry : fs::directory_iterator(directory / "a/frames")) {
+    ++frames;
+    EXPECT_EQ(ReadFile(entry.path()), ReadFile(directory / "b/frames" / entry.path().filename()));
+  }
+  EXPECT_EQ(frames, 3 + 11 + 1);
+}
+
+TEST_F(Headless, TimeLimitStopsTheRunWithStatus3) {
+  host::Options options;
+  options.timeLimit = machine::PitHz;  // the title alone takes 3.8 s
+  std::string out, err;
+  EXPECT_EQ(Run("a", options, &out, &err), 3);
+  EXPECT_NE(err.find("stopped after 1 emulated seconds"), std::string::npos) << err;
+  EXPECT_TRUE(fs::exists(directory / "a/text.bin"));
+}
+
+}  // namespace
