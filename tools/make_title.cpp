@@ -4,9 +4,6 @@
 // Pixels use only the entries 67 to 107, 41 colours in ramps.
 //
 //   make_title FONT.ttf OUTPUT
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -16,7 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "FreeTypeText.h"
+
 namespace {
+
+using tools::Coverage;
 
 constexpr int Width = 320;
 constexpr int Height = 200;
@@ -65,65 +66,6 @@ std::uint8_t Shade(const Ramp& ramp, double level, int x, int y) {
   int step = static_cast<int>(scaled);
   if (scaled - step > threshold) ++step;
   return static_cast<std::uint8_t>(ramp.first + std::min(step, ramp.count - 1));
-}
-
-// Coverage 0 to 1 of a line of text, rendered 4 x 4 times larger and reduced.
-struct Coverage {
-  int width = 0, height = 0;
-  std::vector<double> values;
-  double At(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-    return values[static_cast<std::size_t>(y * width + x)];
-  }
-};
-
-Coverage RenderText(FT_Face face, const std::string& text, int pixelSize, int letterSpacing) {
-  constexpr int Over = 4;
-  FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize * Over));
-  const int ascender = static_cast<int>(face->size->metrics.ascender >> 6);
-  const int lineHeight = static_cast<int>((face->size->metrics.ascender - face->size->metrics.descender) >> 6);
-  int penX = 0;
-  std::vector<std::pair<int, FT_UInt>> glyphs;
-  FT_UInt previous = 0;
-  for (const char c : text) {
-    const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
-    if (previous) {
-      FT_Vector kerning;
-      FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &kerning);
-      penX += static_cast<int>(kerning.x >> 6);
-    }
-    glyphs.emplace_back(penX, index);
-    FT_Load_Glyph(face, index, FT_LOAD_DEFAULT);
-    penX += static_cast<int>(face->glyph->advance.x >> 6) + letterSpacing * Over;
-    previous = index;
-  }
-  const int bigWidth = penX, bigHeight = lineHeight;
-  std::vector<double> big(static_cast<std::size_t>(bigWidth * bigHeight), 0.0);
-  for (const auto& [x, index] : glyphs) {
-    FT_Load_Glyph(face, index, FT_LOAD_RENDER);
-    const FT_Bitmap& bitmap = face->glyph->bitmap;
-    for (unsigned row = 0; row < bitmap.rows; ++row) {
-      for (unsigned column = 0; column < bitmap.width; ++column) {
-        const int bx = x + face->glyph->bitmap_left + static_cast<int>(column);
-        const int by = ascender - face->glyph->bitmap_top + static_cast<int>(row);
-        if (bx < 0 || by < 0 || bx >= bigWidth || by >= bigHeight) continue;
-        double& value = big[static_cast<std::size_t>(by * bigWidth + bx)];
-        value = std::max(value, bitmap.buffer[row * bitmap.pitch + column] / 255.0);
-      }
-    }
-  }
-  Coverage small;
-  small.width = bigWidth / Over;
-  small.height = bigHeight / Over;
-  small.values.assign(static_cast<std::size_t>(small.width * small.height), 0.0);
-  for (int y = 0; y < small.height; ++y)
-    for (int x = 0; x < small.width; ++x) {
-      double sum = 0;
-      for (int dy = 0; dy < Over; ++dy)
-        for (int dx = 0; dx < Over; ++dx) sum += big[static_cast<std::size_t>((y * Over + dy) * bigWidth + x * Over + dx)];
-      small.values[static_cast<std::size_t>(y * small.width + x)] = sum / (Over * Over);
-    }
-  return small;
 }
 
 // The rows of a coverage that hold ink.
@@ -252,12 +194,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_title FONT.ttf OUTPUT\n");
     return 2;
   }
-  FT_Library library;
-  FT_Face face;
-  if (FT_Init_FreeType(&library) || FT_New_Face(library, argv[1], 0, &face)) {
-    std::fprintf(stderr, "make_title: cannot load the font %s\n", argv[1]);
-    return 1;
-  }
+  const tools::Font font(argv[1]);
   for (const Ramp& ramp : {Sky, Sea, Glitter, Metal, Lamplight}) DefineRamp(ramp);
   SetEntry(StarDim, {34, 36, 44});
   SetEntry(StarBright, {62, 62, 63});
@@ -270,13 +207,10 @@ int main(int argc, char** argv) {
   DrawHall();
   DrawSea();
 
-  const Coverage word = RenderText(face, "KYMATIC", 58, 2);
+  const Coverage word = font.Render("KYMATIC", 58, 2);
   DrawMetalText(word, (Width - word.width) / 2, 2);
-  const Coverage year = RenderText(face, "2027", 30, 4);
+  const Coverage year = font.Render("2027", 30, 4);
   DrawMetalText(year, (Width - year.width) / 2, 58);
-
-  FT_Done_Face(face);
-  FT_Done_FreeType(library);
 
   std::ofstream out(argv[2], std::ios::binary);
   out.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
