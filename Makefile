@@ -20,7 +20,7 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 run: build
-	./$(BUILD)/invite --headless --record $(BUILD)/show
+	./$(BUILD)/invite --headless --record $(BUILD)/show --keys "7:Right 9:Right 11:Right 13:Escape"
 	@echo "The frames of the show are in $(BUILD)/show/frames."
 
 bench: build

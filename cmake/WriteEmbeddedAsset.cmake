@@ -1,4 +1,5 @@
-# Writes OUTPUT: a C++ source holding the SIZE bytes of INPUT as NAMESPACE::NAME.
+# Writes OUTPUT: a C++ source holding the SIZE bytes of INPUT as NAMESPACE::NAME,
+# declared with QUALIFIER (const or nothing).
 file(READ ${INPUT} hex HEX)
 string(LENGTH "${hex}" hex_length)
 math(EXPR actual "${hex_length} / 2")
@@ -8,4 +9,4 @@ endif()
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
 string(REGEX REPLACE "((0x..,){16})" "\\1\n" bytes "${bytes}")
 file(WRITE ${OUTPUT}
-"// Generated from ${INPUT}; do not edit.\n#include <cstdint>\n\nnamespace ${NAMESPACE} {\nextern const std::uint8_t ${NAME}[${SIZE}];\nconst std::uint8_t ${NAME}[${SIZE}] = {\n${bytes}};\n}  // namespace ${NAMESPACE}\n")
+"// Generated from ${INPUT}; do not edit.\n#include <cstdint>\n\nnamespace ${NAMESPACE} {\nextern ${QUALIFIER} std::uint8_t ${NAME}[${SIZE}];\n${QUALIFIER} std::uint8_t ${NAME}[${SIZE}] = {\n${bytes}};\n}  // namespace ${NAMESPACE}\n")

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "control/MainPart.h"
 #include "display/Title.h"
 #include "display/VgaAccess.h"
 #include "machine/Pc.h"
@@ -20,6 +21,7 @@ void RunInvitation() {
   pc::DosResizeBlock(programPrefix, KeptParagraphs);
 
   display::ShowTitle();
+  MainPart();
 
   display::SetTextMode();
   display::SetTextMode();

@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(StartUp, RunsTheTitleThenLeavesTheEndScreen) {
+TEST(StartUp, RunsTheTitleAndTheMainPartThenLeavesTheEndScreen) {
   machine::Machine pc;
   DacRecorder recorder(pc);
   machine::InputEvent key;
@@ -23,11 +23,12 @@ TEST(StartUp, RunsTheTitleThenLeavesTheEndScreen) {
   EXPECT_EQ(ended.reason, machine::RunEnded::Reason::Terminated);
   // The kept block is 4B00h paragraphs; the rest went back to DOS.
   EXPECT_EQ(pc.Os().LargestFreeBlock(), 0xA000 - pc.Os().ProgramPrefix() - control::KeptParagraphs - 1);
-  // The title's 268 retraces in mode 13h, then text mode.
+  // The title's 268 retraces in mode 13h; Escape, typed during the title,
+  // ends the main part after its fade-in and one frame; the fade-out; text mode.
   int graphicsFrames = 0;
   for (const auto& [retrace, graphics] : recorder.graphics) graphicsFrames += graphics;
-  EXPECT_EQ(graphicsFrames, 268);
-  EXPECT_EQ(pc.Now(), machine::RetraceStart(268));
+  EXPECT_EQ(graphicsFrames, 268 + 64 + 1 + 64);
+  EXPECT_EQ(pc.Now(), machine::RetraceStart(268 + 64 + 1 + 64));
   EXPECT_EQ(pc.Video().Mode(), machine::VideoMode::Text80x25);
 
   const std::uint8_t* text = pc.Ram().At(0xB800);
@@ -38,7 +39,7 @@ TEST(StartUp, RunsTheTitleThenLeavesTheEndScreen) {
   }
   EXPECT_EQ(pc.Rom().CursorRow(), 22);
   EXPECT_EQ(pc.Rom().CursorColumn(), 0);
-  EXPECT_EQ(pc.Keys().Waiting(), 1);  // nothing reads the keyboard yet
+  EXPECT_EQ(pc.Keys().Waiting(), 0);
 }
 
 TEST(EndScreen, UsesOnlyItsSevenAttributes) {

@@ -12,6 +12,7 @@
 #include "control/StartUp.h"
 #include "display/Title.h"
 #include "host/HeadlessHost.h"
+#include "host/KeyScript.h"
 #include "host/Recorder.h"
 
 namespace {
@@ -50,6 +51,8 @@ class Headless : public ::testing::Test {
   void TearDown() override { fs::remove_all(directory); }
   int Run(const std::string& name, host::Options options, std::string* out, std::string* err) {
     options.headless = true;
+    std::string error;
+    if (options.keys.empty()) options.keys = host::ParseKeyScript("2:Escape", &error);
     options.recordDirectory = (directory / name).string();
     std::ostringstream o, e;
     const int status = host::RunHeadless(options, control::RunInvitation, o, e, false);
@@ -60,15 +63,16 @@ class Headless : public ::testing::Test {
   fs::path directory;
 };
 
-TEST_F(Headless, RecordsTheTitleFramesAndTheEndScreen) {
+TEST_F(Headless, RecordsTheShowAndTheEndScreen) {
   std::string out, err;
   ASSERT_EQ(Run("a", {}, &out, &err), 0) << err;
   const fs::path a = directory / "a";
-  // Retraces 1 to 268 are in mode 13h; retrace 0 is the power-on's, in text mode.
+  // Retraces 1 to 397 are in mode 13h (title 268, main part 64 + 1 + 64 with
+  // Escape typed during the title); retrace 0 is the power-on's, in text mode.
   EXPECT_FALSE(fs::exists(a / "frames/000000.png"));
   EXPECT_TRUE(fs::exists(a / "frames/000001.png"));
-  EXPECT_TRUE(fs::exists(a / "frames/000268.png"));
-  EXPECT_FALSE(fs::exists(a / "frames/000269.png"));
+  EXPECT_TRUE(fs::exists(a / "frames/000397.png"));
+  EXPECT_FALSE(fs::exists(a / "frames/000398.png"));
 
   const Png hold = ReadPng(a / "frames/000100.png");
   ASSERT_EQ(hold.pixels.size(), 64000u);

@@ -1,0 +1,24 @@
+#pragma once
+// The frame: the object's FrameBuffer plus the TextLayer, the page rows
+// shifted left in a cosine wave whose phase is the second rotation angle.
+#include <cstdint>
+
+namespace display {
+
+inline constexpr int ScreenWidth = 320;
+inline constexpr int ScreenHeight = 200;
+inline constexpr int PageRows = 160;  // rows 160 to 199 are the banner, never shifted
+
+// 320 x 200 colour numbers: the object is drawn into it, and each
+// composition leaves in it the text pixels it used.
+extern std::uint8_t FrameBuffer[ScreenWidth * ScreenHeight];
+// Entry i: the integer nearest to 8 + 8 sin(2 pi i / 256). Only even entries are read.
+extern const std::uint8_t WaveTable[256];
+
+// The left shift of page row `row` (0 to 159) at a phase, 0 to 16 pixels.
+std::uint8_t WaveOffset(int row, std::uint8_t phase);
+// Writes every screen pixel as FrameBuffer + shifted TextLayer and refills
+// the FrameBuffer with the text pixels used.
+void ComposeFrame();
+
+}  // namespace display
