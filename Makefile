@@ -24,7 +24,7 @@ run: build
 	@echo "The frames of the show are in $(BUILD)/show/frames."
 
 bench: build
-	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
+	@for b in $(BUILD)/bench/*_bench; do "$$b"; done
 
 clean:
 	rm -rf $(BUILD)

@@ -8,7 +8,10 @@
 #include "display/VgaAccess.h"
 #include "machine/Pc.h"
 #include "music/Player.h"
+#include "render3d/Mesh.h"
+#include "render3d/Ordering.h"
 #include "render3d/Rotation.h"
+#include "render3d/Shading.h"
 #include "text/Pages.h"
 
 namespace control {
@@ -25,8 +28,13 @@ constexpr std::uint8_t LeftScan = 75, UpScan = 72, RightScan = 77, DownScan = 80
 
 // One picture of the scene, from the angles to the screen.
 void DrawFrame() {
+  render3d::BuildRotation();
+  render3d::ShadeVertices();
   display::ResetBorder();
+  render3d::ProjectVertices();
   display::ResetBorder();
+  render3d::SortFaces();
+  render3d::DrawObject();
   display::ComposeFrame();
 }
 
@@ -74,8 +82,10 @@ bool PageRewind = false;
 
 void MainPart() {
   text::PrepareTextAssets();
+  render3d::PrepareObject();
   text::RenderPage();
   render3d::RotationAngles = {96, 0, 0};
+  render3d::ProjectionCentre.column = 160;
 
   // The first picture is built under the black palette the title left, so
   // the fade-in shows a finished frame.
