@@ -2,10 +2,12 @@
 
 #include <cstring>
 
+#include "control/CommandLine.h"
 #include "control/MainPart.h"
 #include "display/Title.h"
 #include "display/VgaAccess.h"
 #include "machine/Pc.h"
+#include "music/Card.h"
 
 namespace control {
 
@@ -16,9 +18,11 @@ void ShowEndScreen() {
 
 void RunInvitation() {
   const std::uint16_t programPrefix = pc::DosProgramPrefix();
+  ParseCommandLine(programPrefix);
   // Everything past the kept block goes back to DOS for the module. The
   // result is not examined: a failure shows later as a lack of memory.
   pc::DosResizeBlock(programPrefix, KeptParagraphs);
+  music::InitCard();
 
   display::ShowTitle();
   MainPart();

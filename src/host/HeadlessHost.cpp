@@ -41,9 +41,7 @@ int RunHeadless(const Options& options, void (*program)(), std::ostream& out, st
 
   int status = 0;
   if (recorder) {
-    std::string problem = recorder->Problem();
-    if (problem.empty()) problem = recorder->WriteTextScreen();
-    if (!problem.empty()) {
+    if (const std::string problem = recorder->Finish(); !problem.empty()) {
       err << "invite: " << problem << '\n';
       status = 1;
     }

@@ -9,17 +9,26 @@
 
 namespace host {
 
-Recorder::Recorder(const machine::Machine& machine, std::string directory, std::optional<FrameList> frames)
+Recorder::Recorder(machine::Machine& machine, std::string directory, std::optional<FrameList> frames)
     : machine_(machine), directory_(std::move(directory)), frames_(std::move(frames)) {}
 
 std::string Recorder::Prepare() {
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(directory_) / "frames", error);
   if (error) return "cannot make " + directory_ + "/frames: " + error.message();
-  return {};
+  audio_ = std::make_unique<WavWriter>(directory_ + "/audio.wav", Resampler::OutputRate);
+  return audio_->Problem();
+}
+
+void Recorder::DrainAudio() {
+  machine_.Card().RenderUpTo(machine_.Now());
+  resampled_.clear();
+  for (const machine::AudioChunk& chunk : machine_.Card().TakeOutput()) resampler_.Push(chunk, resampled_);
+  audio_->Write(resampled_);
 }
 
 void Recorder::OnRetrace(std::uint64_t retrace) {
+  DrainAudio();
   if (!problem_.empty() || machine_.Video().Mode() != machine::VideoMode::Graphics320x200) return;
   if (frames_ && !frames_->Contains(retrace)) return;
   std::array<std::uint8_t, 768> palette;
@@ -31,7 +40,13 @@ void Recorder::OnRetrace(std::uint64_t retrace) {
                              palette);
 }
 
-std::string Recorder::WriteTextScreen() {
+std::string Recorder::Finish() {
+  DrainAudio();
+  resampled_.clear();
+  resampler_.Finish(resampled_);
+  audio_->Write(resampled_);
+  if (problem_.empty()) problem_ = audio_->Close();
+
   const TextScreen screen = TextScreen::Of(machine_);
   std::ofstream binary(directory_ + "/text.bin", std::ios::binary);
   binary.write(reinterpret_cast<const char*>(screen.cells.data()), static_cast<std::streamsize>(screen.cells.size()));
@@ -39,8 +54,8 @@ std::string Recorder::WriteTextScreen() {
   binary.put(static_cast<char>(screen.cursorColumn));
   std::ofstream text(directory_ + "/screen.txt", std::ios::binary);
   text << RenderAllRows(screen);
-  if (!binary || !text) return "cannot write the text screen into " + directory_;
-  return {};
+  if ((!binary || !text) && problem_.empty()) problem_ = "cannot write the text screen into " + directory_;
+  return problem_;
 }
 
 }  // namespace host

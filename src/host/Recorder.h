@@ -1,29 +1,38 @@
 #pragma once
-// --record DIR: a PNG for each retrace in mode 13h, and the text screen at the end.
+// --record DIR: a PNG for each retrace in mode 13h, the card's sound as a
+// 48 kHz WAV, and the text screen at the end.
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "host/Options.h"
+#include "host/Resampler.h"
+#include "host/WavWriter.h"
 #include "machine/Machine.h"
 
 namespace host {
 
 class Recorder final : public machine::MachineObserver {
  public:
-  Recorder(const machine::Machine& machine, std::string directory, std::optional<FrameList> frames);
+  Recorder(machine::Machine& machine, std::string directory, std::optional<FrameList> frames);
 
-  // Makes DIR/frames; returns what went wrong, or an empty string.
+  // Makes DIR/frames and opens DIR/audio.wav; returns what went wrong, or an empty string.
   std::string Prepare();
   void OnRetrace(std::uint64_t retrace) override;
-  // DIR/text.bin (4000 bytes of cells, cursor row, cursor column) and DIR/screen.txt.
-  std::string WriteTextScreen();
-  // The first write that failed, if any.
-  const std::string& Problem() const { return problem_; }
+  // The sound up to the end of the run, then DIR/text.bin (4000 bytes of
+  // cells, cursor row, cursor column) and DIR/screen.txt. Returns the first
+  // problem of the whole recording, if any.
+  std::string Finish();
 
  private:
-  const machine::Machine& machine_;
+  void DrainAudio();
+
+  machine::Machine& machine_;
   std::string directory_;
   std::optional<FrameList> frames_;
+  std::unique_ptr<WavWriter> audio_;
+  Resampler resampler_;
+  std::vector<std::int16_t> resampled_;
   std::string problem_;
 };
 

@@ -7,11 +7,13 @@
 
 namespace machine {
 
-Machine::Machine(MachineConfig config) : config_(config), dos_(memory_, bios_, config.dos) {
+Machine::Machine(MachineConfig config)
+    : config_(config), dos_(memory_, bios_, config.dos), card_(now_, config.cardPort) {
   ports_.Attach(InterruptController::CommandPort, InterruptController::MaskPort, pic_);
   ports_.Attach(Pit::Channel0Port, Pit::ControlPort, pit_);
   ports_.Attach(Vga::AttributePort, 0x3CF, vga_);
   ports_.Attach(Vga::InputStatus1Port, Vga::InputStatus1Port, vga_);
+  card_.Attach(ports_);
   vectors_[InterruptController::VectorBase] = BiosTimerInterrupt;
 
   // The screen as COMMAND.COM leaves it: the line that started the program

@@ -12,6 +12,7 @@
 #include "machine/Bios.h"
 #include "machine/Clock.h"
 #include "machine/Dos.h"
+#include "machine/Gf1.h"
 #include "machine/Interrupts.h"
 #include "machine/Keyboard.h"
 #include "machine/Memory.h"
@@ -94,6 +95,7 @@ class Machine final : public Timeline {
   Keyboard& Keys() { return keyboard_; }
   InterruptController& Pic() { return pic_; }
   Pit& Timer() { return pit_; }
+  Gf1& Card() { return card_; }
   const MachineConfig& Config() const { return config_; }
 
  private:
@@ -120,6 +122,7 @@ class Machine final : public Timeline {
   Keyboard keyboard_{memory_};
   Bios bios_{memory_, vga_};
   Dos dos_;
+  Gf1 card_;
 };
 
 }  // namespace machine

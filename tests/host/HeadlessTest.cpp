@@ -88,6 +88,22 @@ TEST_F(Headless, RecordsTheShowAndTheEndScreen) {
   const Png first = ReadPng(a / "frames/000002.png");
   for (const png_color& c : first.palette) ASSERT_EQ(c.red | c.green | c.blue, 0);
 
+  // The card's sound at 48 kHz, 16-bit stereo, as long as the run (397 retraces at 70.086 Hz).
+  const std::string wav = ReadFile(a / "audio.wav");
+  ASSERT_GE(wav.size(), 44u);
+  EXPECT_EQ(wav.substr(0, 4), "RIFF");
+  std::uint32_t rate, dataBytes;
+  std::uint16_t channels, bits;
+  std::memcpy(&channels, wav.data() + 22, 2);
+  std::memcpy(&rate, wav.data() + 24, 4);
+  std::memcpy(&bits, wav.data() + 34, 2);
+  std::memcpy(&dataBytes, wav.data() + 40, 4);
+  EXPECT_EQ(channels, 2);
+  EXPECT_EQ(rate, 48000u);
+  EXPECT_EQ(bits, 16);
+  EXPECT_EQ(dataBytes, wav.size() - 44);
+  EXPECT_NEAR(dataBytes / 4.0 / 48000, 397 / 70.086, 0.01);
+
   const std::string text = ReadFile(a / "text.bin");
   ASSERT_EQ(text.size(), 4002u);
   EXPECT_EQ(std::memcmp(text.data(), control::EndScreen, control::EndScreenSize), 0);

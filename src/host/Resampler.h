@@ -1,0 +1,34 @@
+#pragma once
+// The card's stereo output, at whatever rate its active voices give, turned
+// into 48 kHz by libsamplerate.
+#include <cstdint>
+#include <vector>
+
+#include "machine/Gf1.h"
+
+struct SRC_STATE_tag;
+
+namespace host {
+
+class Resampler {
+ public:
+  static constexpr std::uint32_t OutputRate = 48000;
+
+  Resampler();
+  ~Resampler();
+  Resampler(const Resampler&) = delete;
+  Resampler& operator=(const Resampler&) = delete;
+
+  // Appends the 48 kHz stereo frames made from the chunk to `out`.
+  void Push(const machine::AudioChunk& chunk, std::vector<std::int16_t>& out);
+  // What the filter still holds, at the end of the stream.
+  void Finish(std::vector<std::int16_t>& out);
+
+ private:
+  void Process(const float* input, long frames, bool last, std::vector<std::int16_t>& out);
+
+  SRC_STATE_tag* state_;
+  double ratio_ = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,181 @@
+// The GF1 driven through its ports as a program drives it, heard through what it renders.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "machine/Machine.h"
+#include "machine/Pc.h"
+#include "music/Card.h"
+
+namespace {
+
+using machine::Gf1;
+using music::WriteRegister16;
+using music::WriteRegister8;
+
+class Card : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    music::GusBasePort = 0x220;
+    music::InitCard();  // 20 voices, out of reset, output on below
+    music::EnableOutput();
+    pc.Card().RenderUpTo(pc.Now());
+    pc.Card().TakeOutput();
+    rendered = 0;
+  }
+  // Lets the clock run until `frames` more output frames have been rendered.
+  void RunFrames(int frames) {
+    rendered += frames;
+    const std::uint64_t slots = rendered * 20;
+    pc.WaitUntil((slots * machine::PitHz + Gf1::SlotRateHz - 1) / Gf1::SlotRateHz);
+    pc.Card().RenderUpTo(pc.Now());
+    for (const auto& chunk : pc.Card().TakeOutput()) {
+      EXPECT_EQ(chunk.rate, 30870u);
+      output.insert(output.end(), chunk.samples.begin(), chunk.samples.end());
+    }
+  }
+  void Upload(std::uint32_t address, const std::vector<std::int8_t>& bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) music::PokeDram(address + static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(bytes[i]));
+  }
+  // Starts voice 0 on [start, end) with a loop from loopStart, at a volume and frequency value.
+  void Play(std::uint32_t start, std::uint32_t loopStart, std::uint32_t end, std::uint16_t frequency,
+            std::uint8_t control, std::uint16_t volume = 0xFFF0, std::uint8_t pan = 7) {
+    music::SelectVoice(0);
+    music::WriteVoiceAddress(music::VoiceAddress::Position, start);
+    music::WriteVoiceAddress(music::VoiceAddress::LoopStart, loopStart);
+    music::WriteVoiceAddress(music::VoiceAddress::End, end);
+    WriteRegister16(0x01, frequency);
+    WriteRegister16(0x09, volume);
+    WriteRegister8(0x0C, pan);
+    WriteRegister8(0x00, control);
+  }
+  std::vector<std::int16_t> Left() const {
+    std::vector<std::int16_t> left;
+    for (std::size_t i = 0; i < output.size(); i += 2) left.push_back(output[i]);
+    return left;
+  }
+
+  machine::Machine pc;
+  pc::MachineScope scope{pc};
+  std::uint64_t rendered = 0;
+  std::vector<std::int16_t> output;
+};
+
+TEST_F(Card, LoopingSamplePlaysAtThePredictedPitch) {
+  std::vector<std::int8_t> sine(65);
+  for (int i = 0; i < 65; ++i) sine[i] = static_cast<std::int8_t>(std::lround(100 * std::sin(2 * std::numbers::pi * i / 64)));
+  Upload(1000, sine);
+  // Frequency value 700: 700/1024 points a frame, 64 points a period, 30,870 frames a second.
+  Play(1000, 1000, 1064, 700, 0x08);
+  RunFrames(3 * 30870);
+  const std::vector<std::int16_t> left = Left();
+  int crossings = 0;
+  double first = -1, last = 0;
+  for (std::size_t i = 1; i < left.size(); ++i)
+    if (left[i - 1] < 0 && left[i] >= 0) {
+      const double at = static_cast<double>(i - 1) + static_cast<double>(-left[i - 1]) / (left[i] - left[i - 1]);
+      if (first < 0) first = at;
+      last = at;
+      ++crossings;
+    }
+  const double measured = (crossings - 1) * 30870.0 / (last - first);
+  const double predicted = 700.0 / 1024 * 30870 / 64;
+  EXPECT_NEAR(measured / predicted, 1.0, 0.005) << measured << " Hz, predicted " << predicted;
+}
+
+TEST_F(Card, OneShotStopsAtItsEndAndStaysSilent) {
+  Upload(0, std::vector<std::int8_t>(101, 90));
+  Play(0, 0, 100, 1024, 0x00);  // one point a frame
+  RunFrames(99);
+  EXPECT_FALSE(pc.Card().VoiceState(0).control & 1);
+  RunFrames(1);
+  EXPECT_TRUE(pc.Card().VoiceState(0).control & 1);
+  EXPECT_EQ(pc.Card().VoiceState(0).position, 100u << 9);  // resting at its end
+  EXPECT_EQ(music::ReadVoicePosition(), 100);
+  RunFrames(500);
+  const std::vector<std::int16_t> left = Left();
+  EXPECT_NE(left[99], 0);
+  for (std::size_t i = 100; i < left.size(); ++i) ASSERT_EQ(left[i], 0) << i;
+}
+
+TEST_F(Card, LoopGoesOnFromLoopStartWithTheOvershoot) {
+  Upload(0, std::vector<std::int8_t>(101, 10));
+  Play(0, 20, 100, 3 * 1024, 0x08);  // three points a frame
+  RunFrames(33);
+  EXPECT_EQ(pc.Card().VoiceState(0).position, 99u << 9);
+  RunFrames(1);  // 102 passes the end by 2
+  EXPECT_EQ(pc.Card().VoiceState(0).position, 22u << 9);
+  EXPECT_FALSE(pc.Card().VoiceState(0).control & 1);
+}
+
+TEST_F(Card, FastestRampFromSilenceToFullTakes65Frames) {
+  music::SelectVoice(0);
+  WriteRegister16(0x09, 0);
+  WriteRegister8(0x06, 0x3F);
+  WriteRegister16(0x07, 0x0000);
+  WriteRegister16(0x08, 0xFF00);
+  WriteRegister8(0x0D, 0x00);
+  // 63 steps of v a frame: 64 frames reach 4032, the 65th stops at the bound 4080.
+  RunFrames(64);
+  EXPECT_EQ(music::ReadRegister16(0x89), 4032 << 4);
+  EXPECT_FALSE(music::ReadRegister8(0x8D) & 1);
+  RunFrames(1);
+  EXPECT_EQ(music::ReadRegister16(0x89), 0xFF00);
+  EXPECT_TRUE(music::ReadRegister8(0x8D) & 1);
+  RunFrames(10);
+  EXPECT_EQ(music::ReadRegister16(0x89), 0xFF00);
+}
+
+TEST_F(Card, PanSixAndNineSplitAConstantPower) {
+  Upload(0, std::vector<std::int8_t>(17, 100));
+  for (const int pan : {6, 9}) {
+    Play(0, 0, 16, 1024, 0x08, 0xF800, static_cast<std::uint8_t>(pan));
+    output.clear();
+    RunFrames(10);
+    const double ratio = static_cast<double>(output[output.size() - 2]) / output.back();
+    // sqrt(9/6) the louder side's way.
+    EXPECT_NEAR(pan == 6 ? ratio : 1 / ratio, std::sqrt(1.5), 0.03) << "pan " << pan;
+  }
+}
+
+TEST_F(Card, WritesBetweenFramesTakeEffectOnTheNextFrame) {
+  Upload(0, std::vector<std::int8_t>(17, 100));
+  Play(0, 0, 16, 1024, 0x08, 0xE000);
+  RunFrames(10);
+  // Half a frame later the volume changes: frame 10 already had the old one.
+  pc.WaitUntil(pc.Now() + 20);
+  music::SelectVoice(0);
+  WriteRegister16(0x09, 0xF000);
+  RunFrames(2);
+  const std::vector<std::int16_t> left = Left();
+  EXPECT_EQ(left[9], left[8]);
+  EXPECT_EQ(left[10], 2 * left[9]);  // one exponent step: twice the amplitude
+  music::DisableOutput();
+  RunFrames(1);
+  EXPECT_EQ(Left()[12], 0);  // line out off
+}
+
+TEST(CardPort, ACardAnswersOnlyAtItsOwnBase) {
+  machine::Machine pc;  // the card's jumpers at 220h
+  const pc::MachineScope scope(pc);
+  music::GusBasePort = 0x240;
+  music::InitCard();
+  music::PokeDram(5, 77);
+  EXPECT_EQ(pc.Card().Peek(5), 0);
+  EXPECT_EQ(pc.Card().ActiveVoices(), 14);  // untouched
+  EXPECT_EQ(pc::In8(0x345), 0xFF);
+
+  machine::MachineConfig config;
+  config.cardPort = 0x240;
+  machine::Machine other(config);
+  const pc::MachineScope otherScope(other);
+  music::InitCard();
+  music::PokeDram(5, 77);
+  EXPECT_EQ(other.Card().Peek(5), 77);
+  EXPECT_EQ(other.Card().ActiveVoices(), 20);
+  music::GusBasePort = 0x220;
+}
+
+}  // namespace
