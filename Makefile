@@ -20,8 +20,7 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 run: build
-	./$(BUILD)/invite --headless --record $(BUILD)/show --keys "7:Right 9:Right 11:Right 13:Escape"
-	@echo "The frames of the show are in $(BUILD)/show/frames."
+	./$(BUILD)/invite
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do "$$b"; done

@@ -8,6 +8,7 @@
 #include "control/StartUp.h"
 #include "host/HeadlessHost.h"
 #include "host/Options.h"
+#include "host/sdl/WindowHost.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -25,11 +26,7 @@ int main(int argc, char** argv) {
     std::cout << "invite " << INVITE_VERSION << " (KYMATIC 2027 invitation)\n";
     return 0;
   }
-  if (!options->headless) {
-    std::cerr << "invite: this build shows the invitation only headless; run\n"
-                 "  invite --headless --record DIR\n"
-                 "and look at DIR/frames\n";
-    return 2;
-  }
-  return host::RunHeadless(*options, control::RunInvitation, std::cout, std::cerr, isatty(STDOUT_FILENO) != 0);
+  const bool terminal = isatty(STDOUT_FILENO) != 0;
+  if (options->headless) return host::RunHeadless(*options, control::RunInvitation, std::cout, std::cerr, terminal);
+  return host::RunInWindow(*options, control::RunInvitation, std::cout, std::cerr, terminal);
 }

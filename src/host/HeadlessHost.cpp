@@ -4,25 +4,13 @@
 #include <ostream>
 
 #include "host/Recorder.h"
-#include "host/TextScreen.h"
+#include "host/RunReport.h"
 #include "machine/Machine.h"
 
 namespace host {
 
-namespace {
-
-machine::MachineConfig ConfigFor(const Options& options) {
-  machine::MachineConfig config;
-  config.dos.commandTail = options.commandTail;
-  config.dos.moduleFile = options.moduleFile;
-  config.cardPort = options.cardPort;
-  return config;
-}
-
-}  // namespace
-
 int RunHeadless(const Options& options, void (*program)(), std::ostream& out, std::ostream& err, bool terminal) {
-  machine::Machine pc(ConfigFor(options));
+  machine::Machine pc(MachineConfigFor(options));
   for (const machine::InputEvent& event : options.keys) pc.ScheduleInput(event);
   const machine::Ticks limit = options.timeLimit.value_or(DefaultHeadlessSeconds * machine::PitHz);
   pc.SetTimeLimit(limit);
@@ -46,13 +34,8 @@ int RunHeadless(const Options& options, void (*program)(), std::ostream& out, st
       status = 1;
     }
   }
-  out << RenderForStdout(TextScreen::Of(pc), terminal) << std::flush;
-  if (ended.reason == machine::RunEnded::Reason::TimeLimit) {
-    err << "invite: stopped after " << static_cast<double>(limit) / machine::PitHz
-        << " emulated seconds; the program had not ended\n";
-    return 3;
-  }
-  return status;
+  const int ending = ReportEnd(pc, ended, out, err, terminal);
+  return ending != 0 ? ending : status;
 }
 
 }  // namespace host

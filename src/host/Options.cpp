@@ -63,6 +63,21 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
     };
     if (name == "--headless" && !value) {
       options.headless = true;
+    } else if (name == "--fullscreen" && !value) {
+      options.fullscreen = true;
+    } else if (name == "--mute" && !value) {
+      options.mute = true;
+    } else if (name == "--stats" && !value) {
+      options.stats = true;
+    } else if (name == "--scale") {
+      const auto text = needValue();
+      if (!text) return std::nullopt;
+      const auto scale = ParseNumber(*text);
+      if (!scale || *scale < 1 || *scale > 16) {
+        *error = "--scale: '" + *text + "' is not a whole number from 1 to 16";
+        return std::nullopt;
+      }
+      options.scale = static_cast<int>(*scale);
     } else if (name == "--help" && !value) {
       options.help = true;
     } else if (name == "--version" && !value) {
@@ -134,6 +149,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
   return options;
 }
 
+machine::MachineConfig MachineConfigFor(const Options& options) {
+  machine::MachineConfig config;
+  config.dos.commandTail = options.commandTail;
+  config.dos.moduleFile = options.moduleFile;
+  config.cardPort = options.cardPort;
+  return config;
+}
+
 std::string HelpText() {
   return "Usage: invite [options] [words...]\n"
          "The KYMATIC 2027 invitation, running on an emulated DOS PC with a VGA and a\n"
@@ -141,6 +164,10 @@ std::string HelpText() {
          "digit 0-6 among them chooses the card's port (invite 3: port 230h).\n"
          "\n"
          "Options:\n"
+         "  --scale N          the window's starting size: N times 320 x 240 (default 3)\n"
+         "  --fullscreen       start in full screen (Alt+Enter or F11 toggles it)\n"
+         "  --mute             no sound\n"
+         "  --stats            at the end, print the frame pacing and the audio buffer's fill\n"
          "  --headless         no window and no sound device; runs as fast as it can\n"
          "  --record DIR       write DIR/frames/NNNNNN.png for each retrace in mode 13h,\n"
          "                     and DIR/text.bin and DIR/screen.txt at the end\n"

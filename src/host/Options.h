@@ -31,9 +31,17 @@ struct Options {
   std::string moduleFile;
   std::uint16_t cardPort = 0x220;
   std::string commandTail;
+  // The window's.
+  int scale = 3;
+  bool fullscreen = false;
+  bool mute = false;
+  bool stats = false;
   bool help = false;
   bool version = false;
 };
+
+// The machine the options describe.
+machine::MachineConfig MachineConfigFor(const Options& options);
 
 // A headless run that nobody stops ends after ten emulated minutes.
 inline constexpr std::uint64_t DefaultHeadlessSeconds = 600;

@@ -1,0 +1,13 @@
+#pragma once
+#include <iosfwd>
+
+#include "host/Options.h"
+
+namespace host {
+
+// Runs the program in a window at its real pace, with the card's sound on
+// the audio device; prints the final text screen when the window closes.
+// Returns the process's exit status.
+int RunInWindow(const Options& options, void (*program)(), std::ostream& out, std::ostream& err, bool terminal);
+
+}  // namespace host

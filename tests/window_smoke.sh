@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The window under Xvfb: it appears, the title fades in, Right turns a page,
+# right Shift turns the logo, Escape ends the run with status 0 and the end
+# screen on standard output. Timing checks stay loose.
+#   window_smoke.sh INVITE WORKDIR
+set -u
+invite=$1
+work=$2
+rm -rf "$work" && mkdir -p "$work"
+cd "$work" || exit 1
+
+fail() { echo "window smoke test: $*"; cat err.txt 2>/dev/null; exit 1; }
+
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+"$invite" --scale 2 --stats > out.txt 2> err.txt &
+pid=$!
+window=$(timeout 10 xdotool search --sync --name '^KYMATIC 2027') || fail "no window appeared"
+window=$(echo "$window" | head -n 1)
+
+shot() { xwd -id "$window" -silent > "$1.xwd" && /usr/bin/convert "$1.xwd" "$1.png"; }
+mean() { /usr/bin/convert "$1.png" -format '%[fx:mean]' info:; }
+
+sleep 2.5                       # the title has faded in and holds
+shot title
+awk -v m="$(mean title)" 'BEGIN { exit !(m > 0.02) }' || fail "the title is black (mean $(mean title))"
+
+sleep 4                         # the main part has faded in
+shot before
+xdotool key Right
+sleep 0.5
+shot after
+differ=$(/usr/bin/compare -metric AE before.png after.png null: 2>&1)
+[ "${differ%% *}" -gt 500 ] 2>/dev/null || fail "Right did not change the picture ($differ pixels)"
+
+xdotool keydown 62              # right Shift, by its X keycode
+sleep 0.5
+xdotool keyup 62
+shot turned
+differ=$(/usr/bin/compare -metric AE after.png turned.png null: 2>&1)
+[ "${differ%% *}" -gt 500 ] 2>/dev/null || fail "right Shift did not turn the logo ($differ pixels)"
+
+xdotool key Escape
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "Escape did not end the run"; }
+wait "$pid"
+status=$?
+[ "$status" -eq 0 ] || fail "exit status $status"
+grep -q "K Y M A T I C" out.txt || fail "no end screen on standard output"
+cat err.txt
+echo "window smoke test passed"
