@@ -8,10 +8,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <vector>
 
 #include "FreeTypeText.h"
+#include "WriteOutput.h"
 
 namespace {
 
@@ -68,11 +68,5 @@ int main(int argc, char** argv) {
       }
     }
 
-  std::ofstream out(argv[2], std::ios::binary);
-  out.write(reinterpret_cast<const char*>(layer.data()), static_cast<std::streamsize>(layer.size()));
-  if (!out) {
-    std::fprintf(stderr, "make_banner: cannot write %s\n", argv[2]);
-    return 1;
-  }
-  return 0;
+  return tools::WriteOutput("make_banner", argv[2], layer.data(), layer.size());
 }

@@ -8,10 +8,10 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "WriteOutput.h"
 #include "host/Cp437.h"
 
 namespace {
@@ -139,11 +139,5 @@ int main(int argc, char** argv) {
   Write(20, 13, "https://kymatic.example.org/2027", White);
   Write(20, 51, "code \u2219 gfx \u2219 music: orgas", DarkGrey);
 
-  std::ofstream out(argv[1], std::ios::binary);
-  out.write(reinterpret_cast<const char*>(screen.data()), static_cast<std::streamsize>(screen.size()));
-  if (!out) {
-    std::fprintf(stderr, "make_endscreen: cannot write %s\n", argv[1]);
-    return 1;
-  }
-  return 0;
+  return tools::WriteOutput("make_endscreen", argv[1], screen.data(), screen.size());
 }

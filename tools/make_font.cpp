@@ -7,11 +7,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "FreeTypeText.h"
+#include "WriteOutput.h"
 
 namespace {
 
@@ -65,11 +65,5 @@ int main(int argc, char** argv) {
   const tools::Font font(argv[1]);
   std::vector<std::uint8_t> glyphs(Glyphs * Size * Size, Background);
   for (std::size_t g = 0; g < Characters.size(); ++g) DrawGlyph(font, Characters[g], &glyphs[g * Size * Size]);
-  std::ofstream out(argv[2], std::ios::binary);
-  out.write(reinterpret_cast<const char*>(glyphs.data()), static_cast<std::streamsize>(glyphs.size()));
-  if (!out) {
-    std::fprintf(stderr, "make_font: cannot write %s\n", argv[2]);
-    return 1;
-  }
-  return 0;
+  return tools::WriteOutput("make_font", argv[2], glyphs.data(), glyphs.size());
 }

@@ -13,9 +13,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <numbers>
 #include <vector>
+
+#include "WriteOutput.h"
 
 namespace {
 
@@ -227,11 +228,5 @@ int main(int argc, char** argv) {
   for (int axis = 0; axis < 3; ++axis)
     for (const auto& n : normals) word(std::trunc(256 * n[axis] / std::hypot(n[0], n[1], n[2])));
 
-  std::ofstream file(argv[1], std::ios::binary);
-  file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-  if (!file) {
-    std::fprintf(stderr, "make_mesh: cannot write %s\n", argv[1]);
-    return 1;
-  }
-  return 0;
+  return tools::WriteOutput("make_mesh", argv[1], out.data(), out.size());
 }

@@ -9,10 +9,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <numbers>
 #include <string>
 #include <vector>
+
+#include "WriteOutput.h"
 
 namespace {
 
@@ -42,11 +43,5 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  std::ofstream out(argv[2], std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!out) {
-    std::fprintf(stderr, "make_tables: cannot write %s\n", argv[2]);
-    return 1;
-  }
-  return 0;
+  return tools::WriteOutput("make_tables", argv[2], bytes.data(), bytes.size());
 }

@@ -9,11 +9,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "FreeTypeText.h"
+#include "WriteOutput.h"
 
 namespace {
 
@@ -212,12 +212,6 @@ int main(int argc, char** argv) {
   const Coverage year = font.Render("2027", 30, 4);
   DrawMetalText(year, (Width - year.width) / 2, 58);
 
-  std::ofstream out(argv[2], std::ios::binary);
-  out.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
-  out.write(reinterpret_cast<const char*>(palette.data()), static_cast<std::streamsize>(palette.size()));
-  if (!out) {
-    std::fprintf(stderr, "make_title: cannot write %s\n", argv[2]);
-    return 1;
-  }
-  return 0;
+  pixels.insert(pixels.end(), palette.begin(), palette.end());
+  return tools::WriteOutput("make_title", argv[2], pixels.data(), pixels.size());
 }
