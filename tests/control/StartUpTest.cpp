@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "DacRecorder.h"
+#include "TextAssetsSnapshot.h"
 #include "control/StartUp.h"
 #include "machine/Machine.h"
 #include "machine/Pc.h"
@@ -11,6 +12,7 @@
 namespace {
 
 TEST(StartUp, RunsTheTitleAndTheMainPartThenLeavesTheEndScreen) {
+  const TextAssetsSnapshot carried;  // the run prepares the text layer and the font in place
   machine::Machine pc;
   DacRecorder recorder(pc);
   machine::InputEvent key;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "TextAssetsSnapshot.h"
 #include "control/StartUp.h"
 #include "display/Title.h"
 #include "host/HeadlessHost.h"
@@ -54,6 +55,7 @@ class Headless : public ::testing::Test {
     std::string error;
     if (options.keys.empty()) options.keys = host::ParseKeyScript("2:Escape", &error);
     options.recordDirectory = (directory / name).string();
+    const TextAssetsSnapshot carried;  // each run prepares the text layer and the font in place
     std::ostringstream o, e;
     const int status = host::RunHeadless(options, control::RunInvitation, o, e, false);
     *out = o.str();
