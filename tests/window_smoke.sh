@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The window under Xvfb: it appears, the title fades in, Right turns a page,
 # right Shift turns the logo, Escape ends the run with status 0 and the end
-# screen on standard output. Timing checks stay loose.
-#   window_smoke.sh INVITE WORKDIR
+# screen on standard output; closing the window stops a second run at once,
+# with status 0 and the text screen as it stands. Timing checks stay loose.
+#   window_smoke.sh INVITE SEND_CLOSE WORKDIR
 set -u
 invite=$1
-work=$2
+send_close=$2
+work=$3
 rm -rf "$work" && mkdir -p "$work"
 cd "$work" || exit 1
 
@@ -47,4 +49,16 @@ status=$?
 [ "$status" -eq 0 ] || fail "exit status $status"
 grep -q "K Y M A T I C" out.txt || fail "no end screen on standard output"
 cat err.txt
+
+"$invite" --scale 1 > closed.txt 2> err.txt &
+pid=$!
+window=$(timeout 10 xdotool search --sync --name '^KYMATIC 2027' | head -n 1) || fail "no second window"
+sleep 5
+"$send_close" "$window"
+for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "closing the window did not stop the run"; }
+wait "$pid"
+status=$?
+[ "$status" -eq 0 ] || fail "exit status $status after closing the window"
+grep -q 'C:\\KYMATIC>invite' closed.txt || fail "the text screen as it stood was not printed"
 echo "window smoke test passed"

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ make cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra libsamplerate0-dev libsdl2-dev
+  libx11-dev libpng-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra libsamplerate0-dev libsdl2-dev
   sox xvfb xauth xdotool x11-apps imagemagick
 )
 

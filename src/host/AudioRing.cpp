@@ -31,6 +31,7 @@ std::size_t AudioRing::Pop(std::int16_t* samples, std::size_t count) {
     for (std::size_t i = 0; i < taken; ++i) samples[i] = samples_[(read + i) % samples_.size()];
   } while (!read_.compare_exchange_weak(read, read + taken, std::memory_order_acq_rel));
   std::fill(samples + taken, samples + count, 0);
+  if (taken < count) underruns_.fetch_add(1, std::memory_order_relaxed);
   return taken / 2;
 }
 

@@ -21,11 +21,14 @@ class AudioRing {
   void TrimTo(std::size_t frames);
   // The reader's side: fills `count` samples, silence where the ring runs dry. Returns the frames it had.
   std::size_t Pop(std::int16_t* samples, std::size_t count);
+  // How often the reader found fewer frames than it wanted.
+  std::size_t Underruns() const { return underruns_.load(std::memory_order_relaxed); }
 
  private:
   std::vector<std::int16_t> samples_;
   std::atomic<std::size_t> write_{0};  // counts of samples ever written and read
   std::atomic<std::size_t> read_{0};
+  std::atomic<std::size_t> underruns_{0};
 };
 
 }  // namespace host

@@ -73,9 +73,11 @@ TEST(AudioRing, HandsOnFramesAndFillsSilenceWhenDry) {
   EXPECT_EQ(ring.Pop(out, 6), 3u);
   EXPECT_EQ(out[0], 1);
   EXPECT_EQ(out[5], 6);
+  EXPECT_EQ(ring.Underruns(), 0u);
   EXPECT_EQ(ring.Pop(out, 6), 1u);
   EXPECT_EQ(out[0], 7);
   EXPECT_EQ(out[2], 0);
+  EXPECT_EQ(ring.Underruns(), 1u);
   ring.Push(in, 8);
   ring.TrimTo(1);
   EXPECT_EQ(ring.Frames(), 1u);

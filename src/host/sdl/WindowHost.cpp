@@ -25,8 +25,10 @@ constexpr const char* Title = "KYMATIC 2027 - Norrvik harbour, 23-25 July";
 constexpr int PictureWidth = 320, PictureHeight = 200;
 // A VGA monitor shows the 320 x 200 picture at 4:3: pixels 1.2 times as tall as wide.
 constexpr int DisplayWidth = 320, DisplayHeight = 240;
-constexpr int DeviceFrames = 512;            // the device's own buffer: 10.7 ms at 48 kHz
-constexpr std::size_t AheadFrames = 960;     // kept ahead of the device: 20 ms
+// The device's own buffer: 10 ms at 48 kHz, a whole number of milliseconds, so that
+// drivers that time their callback in milliseconds (dummy, disk) keep the rate.
+constexpr int DeviceFrames = 480;
+constexpr std::size_t AheadFrames = 1152;    // kept ahead of the device: 24 ms
 constexpr std::size_t RingFrames = 16384;
 
 double WallSeconds() {
@@ -133,7 +135,7 @@ void Window::FeedAudio() {
   for (const machine::AudioChunk& chunk : chunks) resampler_.Push(chunk, resampled_);
   ring_.Push(resampled_.data(), resampled_.size());
   // After a stall the ring may hold more than it should: the oldest goes.
-  if (ring_.Frames() > 2 * AheadFrames) ring_.TrimTo(AheadFrames);
+  if (ring_.Frames() > AheadFrames + DeviceFrames) ring_.TrimTo(AheadFrames);
   fillSum_ += static_cast<double>(ring_.Frames());
   ++fillCount_;
 }
@@ -223,7 +225,7 @@ void Window::PrintStats(std::ostream& out) const {
       << " ms, median " << quantile(0.5) << " ms, 5% to 95% " << quantile(0.05) << " to " << quantile(0.95)
       << " ms, longest " << intervals.back() << " ms; " << pacer_.Resyncs() << " resyncs; audio ahead of the device "
       << (fillCount_ ? fillSum_ / static_cast<double>(fillCount_) / 48.0 : 0.0) << " ms on average, plus its "
-      << DeviceFrames / 48.0 << " ms buffer\n";
+      << DeviceFrames / 48.0 << " ms buffer; " << ring_.Underruns() << " underruns\n";
 }
 
 }  // namespace
