@@ -19,6 +19,16 @@ pid=$!
 window=$(timeout 10 xdotool search --sync --name '^KYMATIC 2027') || fail "no window appeared"
 window=$(echo "$window" | head -n 1)
 
+# Waits up to five seconds for the run to end by itself; fails with $1 if it
+# does not, or if it ends with a status other than 0.
+await_exit() {
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "$1"; }
+  wait "$pid"
+  local status=$?
+  [ "$status" -eq 0 ] || fail "exit status $status: $1"
+}
+
 shot() { xwd -id "$window" -silent > "$1.xwd" && /usr/bin/convert "$1.xwd" "$1.png"; }
 mean() { /usr/bin/convert "$1.png" -format '%[fx:mean]' info:; }
 
@@ -42,11 +52,7 @@ differ=$(/usr/bin/compare -metric AE after.png turned.png null: 2>&1)
 [ "${differ%% *}" -gt 500 ] 2>/dev/null || fail "right Shift did not turn the logo ($differ pixels)"
 
 xdotool key Escape
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "Escape did not end the run"; }
-wait "$pid"
-status=$?
-[ "$status" -eq 0 ] || fail "exit status $status"
+await_exit "Escape did not end the run"
 grep -q "K Y M A T I C" out.txt || fail "no end screen on standard output"
 cat err.txt
 
@@ -55,10 +61,6 @@ pid=$!
 window=$(timeout 10 xdotool search --sync --name '^KYMATIC 2027' | head -n 1) || fail "no second window"
 sleep 5
 "$send_close" "$window"
-for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "closing the window did not stop the run"; }
-wait "$pid"
-status=$?
-[ "$status" -eq 0 ] || fail "exit status $status after closing the window"
+await_exit "closing the window did not stop the run"
 grep -q 'C:\\KYMATIC>invite' closed.txt || fail "the text screen as it stood was not printed"
 echo "window smoke test passed"
