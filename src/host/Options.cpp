@@ -112,7 +112,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
       if (!seconds) return std::nullopt;
       options.timeLimit = ParseSeconds(*seconds);
       if (!options.timeLimit || *options.timeLimit == 0) {
-        *error = "--seconds: '" + *seconds + "' is not a number of seconds above 0";
+        *error = "--seconds: '" + *seconds + "' is not a number of seconds above 0 and up to 1000000000";
         return std::nullopt;
       }
     } else if (name == "--module") {
