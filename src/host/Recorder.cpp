@@ -21,9 +21,8 @@ std::string Recorder::Prepare() {
 }
 
 void Recorder::DrainAudio() {
-  machine_.Card().RenderUpTo(machine_.Now());
   resampled_.clear();
-  for (const machine::AudioChunk& chunk : machine_.Card().TakeOutput()) resampler_.Push(chunk, resampled_);
+  resampler_.TakeFrom(machine_.Card(), machine_.Now(), resampled_);
   audio_->Write(resampled_);
 }
 

@@ -21,6 +21,8 @@ class Resampler {
 
   // Appends the 48 kHz stereo frames made from the chunk to `out`.
   void Push(const machine::AudioChunk& chunk, std::vector<std::int16_t>& out);
+  // Lets the card render up to `time`, then appends what it made since the last call.
+  void TakeFrom(machine::Gf1& card, machine::Ticks time, std::vector<std::int16_t>& out);
   // What the filter still holds, at the end of the stream.
   void Finish(std::vector<std::int16_t>& out);
 
@@ -29,6 +31,9 @@ class Resampler {
 
   SRC_STATE_tag* state_;
   double ratio_ = 0;
+  // Kept from call to call: the window resamples a few milliseconds at a time.
+  std::vector<float> input_;
+  std::vector<float> output_;
 };
 
 }  // namespace host

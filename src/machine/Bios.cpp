@@ -6,6 +6,17 @@
 #include "machine/Pc.h"
 
 namespace machine {
+namespace {
+
+// Text cells cleared as the BIOS clears them: blanks in light grey on black.
+void BlankCells(std::uint8_t* cells, int count) {
+  for (int i = 0; i < count; ++i) {
+    cells[2 * i] = ' ';
+    cells[2 * i + 1] = DefaultAttribute;
+  }
+}
+
+}  // namespace
 
 std::array<std::uint8_t, 768> Bios::DefaultDac() {
   std::array<std::uint8_t, 768> dac{};
@@ -39,13 +50,7 @@ void Bios::SetVideoMode(std::uint8_t mode) {
     if (!(mode & 0x80)) std::memset(memory_.At(GraphicsSegment), 0, 0x10000);
     vga_.SetMode(VideoMode::Graphics320x200);
   } else {
-    if (!(mode & 0x80)) {
-      std::uint8_t* cells = memory_.At(TextSegment);
-      for (int i = 0; i < 0x8000; i += 2) {
-        cells[i] = ' ';
-        cells[i + 1] = DefaultAttribute;
-      }
-    }
+    if (!(mode & 0x80)) BlankCells(memory_.At(TextSegment), 0x4000);  // all eight pages
     vga_.SetMode(VideoMode::Text80x25);
   }
   vga_.LoadDac(DefaultDac());
@@ -68,10 +73,7 @@ void Bios::ScrollTextUp() {
   std::uint8_t* cells = memory_.At(TextSegment);
   constexpr int RowBytes = TextColumns * 2;
   std::memmove(cells, cells + RowBytes, RowBytes * (TextRows - 1));
-  for (int i = 0; i < RowBytes; i += 2) {
-    cells[RowBytes * (TextRows - 1) + i] = ' ';
-    cells[RowBytes * (TextRows - 1) + i + 1] = DefaultAttribute;
-  }
+  BlankCells(cells + RowBytes * (TextRows - 1), TextColumns);
 }
 
 void Bios::WriteTeletype(std::uint8_t character) {

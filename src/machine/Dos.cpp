@@ -9,6 +9,7 @@ namespace machine {
 
 Dos::Dos(Memory& memory, Bios& bios, DosConfig config)
     : memory_(memory), bios_(bios), config_(std::move(config)) {
+  config_.commandTail.resize(std::min(config_.commandTail.size(), MaxCommandTail));
   const std::uint16_t psp = config_.programPrefixSegment;
   // DOS hands a program every paragraph from its prefix to the top of the arena.
   arena_.push_back({psp, static_cast<std::uint16_t>(ArenaEnd - psp), true});
@@ -18,7 +19,7 @@ Dos::Dos(Memory& memory, Bios& bios, DosConfig config)
   prefix[1] = 0x20;
   prefix[2] = ArenaEnd & 0xFF;  // the segment just past the program's memory
   prefix[3] = ArenaEnd >> 8;
-  const std::size_t length = std::min(config_.commandTail.size(), MaxCommandTail);
+  const std::size_t length = config_.commandTail.size();
   prefix[0x80] = static_cast<std::uint8_t>(length);
   std::memcpy(prefix + 0x81, config_.commandTail.data(), length);
   prefix[0x81 + length] = 0x0D;

@@ -38,6 +38,8 @@ class Dos {
   Dos& operator=(const Dos&) = delete;
 
   std::uint16_t ProgramPrefix() const { return config_.programPrefixSegment; }
+  // The tail as the program prefix holds it: at most 126 characters.
+  const std::string& CommandTail() const { return config_.commandTail; }
 
   // Memory services in paragraphs. On failure *largest tells the most that could be had.
   bool ResizeBlock(std::uint16_t segment, std::uint16_t paragraphs, std::uint16_t* largest);

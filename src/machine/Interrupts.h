@@ -24,9 +24,6 @@ class InterruptController final : public PortDevice {
   // The CPU's acknowledge cycle: the request becomes in service.
   void Acknowledge(int irq);
 
-  std::uint8_t Requested() const { return requested_; }
-  std::uint8_t InService() const { return inService_; }
-
   std::uint8_t In8(std::uint16_t port) override;
   void Out8(std::uint16_t port, std::uint8_t value) override;
 

@@ -20,8 +20,7 @@ Machine::Machine(MachineConfig config)
   // near the bottom, the cursor on the line below.
   bios_.SetVideoMode(0x03);
   bios_.SetCursor(0, TextRows - 2, 0);
-  const std::string typed = "C:\\KYMATIC>invite" + config_.dos.commandTail.substr(
-      0, std::min(config_.dos.commandTail.size(), Dos::MaxCommandTail)) + "\r\n";
+  const std::string typed = "C:\\KYMATIC>invite" + dos_.CommandTail() + "\r\n";
   for (const char c : typed) bios_.WriteTeletype(static_cast<std::uint8_t>(c));
 }
 

@@ -19,7 +19,6 @@ class Pit final : public PortDevice {
 
   Ticks NextInterrupt() const { return next_; }
   void InterruptRaised() { next_ += period_; }
-  Ticks Period() const { return period_; }
 
   std::uint8_t In8(std::uint16_t port) override;
   void Out8(std::uint16_t port, std::uint8_t value) override;

@@ -128,11 +128,13 @@ void Window::PlayAudio(void* ring, Uint8* stream, int bytes) {
 }
 
 void Window::FeedAudio() {
-  machine_.Card().RenderUpTo(machine_.Now());
-  auto chunks = machine_.Card().TakeOutput();
-  if (audio_ == 0) return;
   resampled_.clear();
-  for (const machine::AudioChunk& chunk : chunks) resampler_.Push(chunk, resampled_);
+  if (audio_ == 0) {  // silent: the card's output is only kept from piling up
+    machine_.Card().RenderUpTo(machine_.Now());
+    machine_.Card().TakeOutput();
+    return;
+  }
+  resampler_.TakeFrom(machine_.Card(), machine_.Now(), resampled_);
   ring_.Push(resampled_.data(), resampled_.size());
   // After a stall the ring may hold more than it should: the oldest goes.
   if (ring_.Frames() > AheadFrames + DeviceFrames) ring_.TrimTo(AheadFrames);
