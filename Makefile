@@ -1,9 +1,11 @@
 # make run: installs what is missing, builds and plays the invitation.
-# make test: installs what is missing, builds and runs every test.
+# make test: installs what is missing, builds and runs every test, then the
+# whole suite again built with the address and undefined-behaviour sanitizers.
 BUILD ?= build
+SANITIZED ?= build-sanitized
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build test run bench clean
+.PHONY: all setup configure build test test-sanitized run bench clean
 
 all: build
 
@@ -18,6 +20,13 @@ build: configure
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory test-sanitized
+
+test-sanitized: setup
+	@cmake -S . -B $(SANITIZED) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON > /dev/null
+	@cmake --build $(SANITIZED) -j $(JOBS)
+	@cd $(SANITIZED) && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 run: build
 	./$(BUILD)/invite
@@ -26,4 +35,4 @@ bench: build
 	@for b in $(BUILD)/bench/*_bench; do "$$b"; done
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZED)

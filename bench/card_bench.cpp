@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "machine/Machine.h"
-#include "machine/Pc.h"
+#include "pc/Platform.h"
 #include "music/Card.h"
 
 namespace {
@@ -13,7 +13,7 @@ namespace {
 void Render(benchmark::State& state) {
   const int voices = static_cast<int>(state.range(0));
   machine::Machine pc;
-  const pc::MachineScope scope(pc);
+  const pc::PlatformScope scope(pc);
   music::InitCard();
   music::EnableOutput();
   for (std::uint32_t i = 0; i <= 4096; ++i)
@@ -28,10 +28,13 @@ void Render(benchmark::State& state) {
     music::WriteRegister8(0x00, 0x08);
   }
   machine::Ticks time = 0;
+  std::vector<machine::AudioChunk> output;
   for (auto _ : state) {
     time += machine::PitHz / 10;  // a tenth of a second of output
     pc.Card().RenderUpTo(time);
-    benchmark::DoNotOptimize(pc.Card().TakeOutput());
+    pc.Card().TakeOutput(output);
+    benchmark::DoNotOptimize(output.data());
+    output.clear();
   }
   state.counters["output_s_per_cpu_s"] =
       benchmark::Counter(0.1 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

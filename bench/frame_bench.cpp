@@ -4,7 +4,7 @@
 
 #include "display/Composition.h"
 #include "machine/Machine.h"
-#include "machine/Pc.h"
+#include "pc/Platform.h"
 #include "render3d/Mesh.h"
 #include "render3d/Ordering.h"
 #include "render3d/Rotation.h"
@@ -27,7 +27,7 @@ struct Scene {
     render3d::RotationAngles[1] = static_cast<std::uint8_t>(render3d::RotationAngles[1] + 1);
   }
   machine::Machine pc;
-  pc::MachineScope scope;
+  pc::PlatformScope scope;
 };
 
 Scene& TheScene() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Invitation.h"
 #include "control/StartUp.h"
 #include "host/HeadlessHost.h"
 #include "host/Options.h"
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   const bool terminal = isatty(STDOUT_FILENO) != 0;
-  if (options->headless) return host::RunHeadless(*options, control::RunInvitation, std::cout, std::cerr, terminal);
-  return host::RunInWindow(*options, control::RunInvitation, std::cout, std::cerr, terminal);
+  const machine::MachineConfig config = app::InvitationMachine(*options);
+  if (options->headless)
+    return host::RunHeadless(*options, config, control::RunInvitation, std::cout, std::cerr, terminal);
+  return host::RunInWindow(*options, config, control::RunInvitation, std::cout, std::cerr, terminal);
 }

@@ -1,6 +1,6 @@
 #include "control/CommandLine.h"
 
-#include "machine/Pc.h"
+#include "pc/Pc.h"
 #include "music/Card.h"
 
 namespace control {

@@ -6,7 +6,8 @@
 #include "display/Fades.h"
 #include "display/MainPalette.h"
 #include "display/VgaAccess.h"
-#include "machine/Pc.h"
+#include "pc/BiosData.h"
+#include "pc/Pc.h"
 #include "music/Player.h"
 #include "render3d/Mesh.h"
 #include "render3d/Ordering.h"
@@ -17,9 +18,8 @@
 namespace control {
 namespace {
 
-constexpr std::uint16_t BiosDataSegment = 0x40;
-constexpr std::uint16_t ShiftFlags = 0x17;
-constexpr std::uint8_t RightShiftHeld = 0x01, LeftShiftHeld = 0x02, CtrlHeld = 0x04;
+using namespace pc::bios;
+
 constexpr std::uint8_t AngleStep = 4;  // 1/64 of a turn per frame while a key is held
 constexpr std::uint32_t MillisecondsPerWaveStep = 17;
 
@@ -56,7 +56,7 @@ void NextPage() {
 
 // The held Shift and Ctrl keys, read afresh for each test.
 void ApplyShiftKeys() {
-  const volatile std::uint8_t* flags = pc::Segment(BiosDataSegment) + ShiftFlags;
+  const volatile std::uint8_t* flags = pc::Segment(DataSegment) + ShiftFlags;
   if (*flags & RightShiftHeld) render3d::RotationAngles[0] += AngleStep;
   if (*flags & LeftShiftHeld) render3d::RotationAngles[1] += AngleStep;
   if (*flags & CtrlHeld) render3d::RotationAngles[2] += AngleStep;

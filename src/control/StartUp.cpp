@@ -6,13 +6,14 @@
 #include "control/MainPart.h"
 #include "display/Title.h"
 #include "display/VgaAccess.h"
-#include "machine/Pc.h"
+#include "pc/Pc.h"
+#include "pc/VgaRegisters.h"
 #include "music/Card.h"
 
 namespace control {
 
 void ShowEndScreen() {
-  std::memcpy(pc::Segment(0xB800), EndScreen, EndScreenSize);
+  std::memcpy(pc::Segment(pc::vga::TextSegment), EndScreen, EndScreenSize);
   pc::BiosSetCursor(0, EndScreenCursorRow, 0);
 }
 

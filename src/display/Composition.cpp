@@ -2,13 +2,12 @@
 
 #include <cstring>
 
-#include "machine/Pc.h"
+#include "pc/Pc.h"
+#include "pc/VgaRegisters.h"
 #include "render3d/Rotation.h"
 #include "text/Pages.h"
 
 namespace display {
-
-std::uint8_t FrameBuffer[ScreenWidth * ScreenHeight];
 
 std::uint8_t WaveOffset(int row, std::uint8_t phase) {
   // 8-bit arithmetic: the index is always even, and the wave repeats every 128 rows.
@@ -17,7 +16,7 @@ std::uint8_t WaveOffset(int row, std::uint8_t phase) {
 }
 
 void ComposeFrame() {
-  std::uint8_t* screen = pc::Segment(0xA000);
+  std::uint8_t* screen = pc::Segment(pc::vga::GraphicsSegment);
   const std::uint8_t phase = render3d::RotationAngles[1];
   for (int row = 0; row < ScreenHeight; ++row) {
     const int offset = row < PageRows ? WaveOffset(row, phase) : 0;

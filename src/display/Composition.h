@@ -3,15 +3,15 @@
 // shifted left in a cosine wave whose phase is the second rotation angle.
 #include <cstdint>
 
+#include "render3d/Spans.h"
+
 namespace display {
 
-inline constexpr int ScreenWidth = 320;
-inline constexpr int ScreenHeight = 200;
+using render3d::FrameBuffer;
+using render3d::ScreenHeight;
+using render3d::ScreenWidth;
 inline constexpr int PageRows = 160;  // rows 160 to 199 are the banner, never shifted
 
-// 320 x 200 colour numbers: the object is drawn into it, and each
-// composition leaves in it the text pixels it used.
-extern std::uint8_t FrameBuffer[ScreenWidth * ScreenHeight];
 // Entry i: the integer nearest to 8 + 8 sin(2 pi i / 256). Only even entries are read.
 extern const std::uint8_t WaveTable[256];
 

@@ -5,7 +5,8 @@
 
 #include "display/Fades.h"
 #include "display/VgaAccess.h"
-#include "machine/Pc.h"
+#include "pc/Pc.h"
+#include "pc/VgaRegisters.h"
 
 namespace display {
 
@@ -16,7 +17,7 @@ void ShowTitle() {
   BlackPalette();
   SetGraphicsMode();
   BlackPalette();  // the mode set loaded the BIOS colours
-  std::memcpy(pc::Segment(0xA000), TitlePicture, TitlePixelBytes);
+  std::memcpy(pc::Segment(pc::vga::GraphicsSegment), TitlePicture, TitlePixelBytes);
   FadeIn(titlePalette);
   // Straight to the DAC, past the CurrentPalette: the exact colours, whatever the fade left.
   WriteDacPalette(titlePalette);

@@ -1,26 +1,24 @@
 #include "display/VgaAccess.h"
 
-#include "machine/Pc.h"
+#include "pc/Pc.h"
+#include "pc/VgaRegisters.h"
 
 namespace display {
 namespace {
 
-constexpr std::uint16_t AttributeController = 0x3C0;
-constexpr std::uint16_t DacWriteIndex = 0x3C8;
-constexpr std::uint16_t DacData = 0x3C9;
-constexpr std::uint16_t InputStatus1 = 0x3DA;
-constexpr std::uint8_t VerticalRetrace = 0x08;
+using namespace pc::vga;
+
 // Attribute register 11h (overscan) with bit 5, the palette address source,
 // kept set: clearing it would blank the picture.
-constexpr std::uint8_t OverscanWithPictureOn = 0x31;
+constexpr std::uint8_t OverscanWithPictureOn = OverscanRegister | PaletteAddressSource;
 
 }  // namespace
 
 Palette CurrentPalette{};
 
-void SetGraphicsMode() { pc::BiosSetVideoMode(0x13); }
+void SetGraphicsMode() { pc::BiosSetVideoMode(GraphicsMode); }
 
-void SetTextMode() { pc::BiosSetVideoMode(0x03); }
+void SetTextMode() { pc::BiosSetVideoMode(TextMode); }
 
 void BlackPalette() {
   pc::Out8(DacWriteIndex, 0);

@@ -5,31 +5,31 @@
 
 #include "host/Recorder.h"
 #include "host/RunReport.h"
-#include "machine/Machine.h"
 
 namespace host {
 
-int RunHeadless(const Options& options, void (*program)(), std::ostream& out, std::ostream& err, bool terminal) {
-  machine::Machine pc(MachineConfigFor(options));
+int RunHeadless(const Options& options, const machine::MachineConfig& config, void (*program)(), std::ostream& out,
+                std::ostream& err, bool terminal) {
+  machine::Machine pc(config);
   for (const machine::InputEvent& event : options.keys) pc.ScheduleInput(event);
   const machine::Ticks limit = options.timeLimit.value_or(DefaultHeadlessSeconds * machine::PitHz);
-  pc.SetTimeLimit(limit);
+  pc.SetTimeLimit(config.startTime + limit);
 
   std::unique_ptr<Recorder> recorder;
   if (!options.recordDirectory.empty()) {
-    recorder = std::make_unique<Recorder>(pc, options.recordDirectory, options.frames);
+    recorder = std::make_unique<Recorder>(options.recordDirectory, options.frames);
     if (const std::string problem = recorder->Prepare(); !problem.empty()) {
       err << "invite: " << problem << '\n';
       return 1;
     }
-    pc.SetObserver(recorder.get());
+    pc.AddListener(*recorder);
   }
 
   const machine::RunEnded ended = pc.Run(program);
 
   int status = 0;
   if (recorder) {
-    if (const std::string problem = recorder->Finish(); !problem.empty()) {
+    if (const std::string problem = recorder->Finish(pc); !problem.empty()) {
       err << "invite: " << problem << '\n';
       status = 1;
     }

@@ -12,7 +12,7 @@ std::optional<machine::Ticks> ParseSeconds(const std::string& text) {
   std::size_t i = 0;
   for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
     whole = whole * 10 + static_cast<std::uint64_t>(text[i] - '0');
-    if (whole > 1'000'000'000) return std::nullopt;
+    if (whole > machine::MaxEmulatedSeconds) return std::nullopt;
   }
   const bool anyWhole = i > 0;
   int digits = 0;

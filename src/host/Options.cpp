@@ -112,7 +112,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
       if (!seconds) return std::nullopt;
       options.timeLimit = ParseSeconds(*seconds);
       if (!options.timeLimit || *options.timeLimit == 0) {
-        *error = "--seconds: '" + *seconds + "' is not a number of seconds above 0 and up to 1000000000";
+        *error = "--seconds: '" + *seconds + "' is not a number of seconds above 0 and up to " +
+                 std::to_string(machine::MaxEmulatedSeconds) + ", the longest run the emulated clock keeps exact";
         return std::nullopt;
       }
     } else if (name == "--module") {
@@ -152,7 +153,6 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
 machine::MachineConfig MachineConfigFor(const Options& options) {
   machine::MachineConfig config;
   config.dos.commandTail = options.commandTail;
-  config.dos.moduleFile = options.moduleFile;
   config.cardPort = options.cardPort;
   return config;
 }

@@ -40,7 +40,7 @@ struct Options {
   bool version = false;
 };
 
-// The machine the options describe.
+// The machine the options describe: the command tail and the card's port.
 machine::MachineConfig MachineConfigFor(const Options& options);
 
 // A headless run that nobody stops ends after ten emulated minutes.

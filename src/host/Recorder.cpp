@@ -9,8 +9,8 @@
 
 namespace host {
 
-Recorder::Recorder(machine::Machine& machine, std::string directory, std::optional<FrameList> frames)
-    : machine_(machine), directory_(std::move(directory)), frames_(std::move(frames)) {}
+Recorder::Recorder(std::string directory, std::optional<FrameList> frames)
+    : directory_(std::move(directory)), frames_(std::move(frames)) {}
 
 std::string Recorder::Prepare() {
   std::error_code error;
@@ -20,33 +20,29 @@ std::string Recorder::Prepare() {
   return audio_->Problem();
 }
 
-void Recorder::DrainAudio() {
+void Recorder::OnAudio(const machine::AudioChunk& chunk) {
   resampled_.clear();
-  resampler_.TakeFrom(machine_.Card(), machine_.Now(), resampled_);
+  resampler_.Push(chunk, resampled_);
   audio_->Write(resampled_);
 }
 
-void Recorder::OnRetrace(std::uint64_t retrace) {
-  DrainAudio();
-  if (!problem_.empty() || machine_.Video().Mode() != machine::VideoMode::Graphics320x200) return;
-  if (frames_ && !frames_->Contains(retrace)) return;
+void Recorder::OnRetrace(const machine::RetraceFrame& frame) {
+  if (!problem_.empty() || frame.mode != machine::VideoMode::Graphics320x200) return;
+  if (frames_ && !frames_->Contains(frame.retrace)) return;
   std::array<std::uint8_t, 768> palette;
-  const auto& dac = machine_.Video().Dac();
-  for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = DacTo8Bit(dac[i]);
+  for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = DacTo8Bit((*frame.dac)[i]);
   char name[32];
-  std::snprintf(name, sizeof name, "%06llu.png", static_cast<unsigned long long>(retrace));
-  problem_ = WriteIndexedPng(directory_ + "/frames/" + name, 320, 200, machine_.Ram().At(machine::GraphicsSegment),
-                             palette);
+  std::snprintf(name, sizeof name, "%06llu.png", static_cast<unsigned long long>(frame.retrace));
+  problem_ = WriteIndexedPng(directory_ + "/frames/" + name, 320, 200, frame.screen, palette);
 }
 
-std::string Recorder::Finish() {
-  DrainAudio();
+std::string Recorder::Finish(const machine::Machine& machine) {
   resampled_.clear();
   resampler_.Finish(resampled_);
   audio_->Write(resampled_);
   if (problem_.empty()) problem_ = audio_->Close();
 
-  const TextScreen screen = TextScreen::Of(machine_);
+  const TextScreen screen = TextScreen::Of(machine);
   std::ofstream binary(directory_ + "/text.bin", std::ios::binary);
   binary.write(reinterpret_cast<const char*>(screen.cells.data()), static_cast<std::streamsize>(screen.cells.size()));
   binary.put(static_cast<char>(screen.cursorRow));

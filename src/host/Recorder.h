@@ -12,22 +12,21 @@
 
 namespace host {
 
-class Recorder final : public machine::MachineObserver {
+class Recorder final : public machine::MachineListener {
  public:
-  Recorder(machine::Machine& machine, std::string directory, std::optional<FrameList> frames);
+  Recorder(std::string directory, std::optional<FrameList> frames);
 
   // Makes DIR/frames and opens DIR/audio.wav; returns what went wrong, or an empty string.
   std::string Prepare();
-  void OnRetrace(std::uint64_t retrace) override;
-  // The sound up to the end of the run, then DIR/text.bin (4000 bytes of
-  // cells, cursor row, cursor column) and DIR/screen.txt. Returns the first
-  // problem of the whole recording, if any.
-  std::string Finish();
+  bool WantsAudio() const override { return true; }
+  void OnRetrace(const machine::RetraceFrame& frame) override;
+  void OnAudio(const machine::AudioChunk& chunk) override;
+  // The rest of the sound, then DIR/text.bin (4000 bytes of cells, cursor
+  // row, cursor column) and DIR/screen.txt from the machine as the run left
+  // it. Returns the first problem of the whole recording, if any.
+  std::string Finish(const machine::Machine& machine);
 
  private:
-  void DrainAudio();
-
-  machine::Machine& machine_;
   std::string directory_;
   std::optional<FrameList> frames_;
   std::unique_ptr<WavWriter> audio_;

@@ -18,7 +18,7 @@ Resampler::~Resampler() { src_delete(state_); }
 
 void Resampler::Push(const machine::AudioChunk& chunk, std::vector<std::int16_t>& out) {
   if (chunk.samples.empty()) return;
-  const double ratio = static_cast<double>(OutputRate) / chunk.rate;
+  const double ratio = OutputRate / chunk.Rate();
   if (ratio != ratio_) {
     src_set_ratio(state_, ratio);  // a step to the new rate, not a glide
     ratio_ = ratio;
@@ -26,11 +26,6 @@ void Resampler::Push(const machine::AudioChunk& chunk, std::vector<std::int16_t>
   input_.resize(chunk.samples.size());
   src_short_to_float_array(chunk.samples.data(), input_.data(), static_cast<int>(input_.size()));
   Process(input_.data(), static_cast<long>(input_.size() / 2), false, out);
-}
-
-void Resampler::TakeFrom(machine::Gf1& card, machine::Ticks time, std::vector<std::int16_t>& out) {
-  card.RenderUpTo(time);
-  for (const machine::AudioChunk& chunk : card.TakeOutput()) Push(chunk, out);
 }
 
 void Resampler::Finish(std::vector<std::int16_t>& out) {

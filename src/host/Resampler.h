@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine/Gf1.h"
+#include "machine/Audio.h"
 
 struct SRC_STATE_tag;
 
@@ -21,8 +21,6 @@ class Resampler {
 
   // Appends the 48 kHz stereo frames made from the chunk to `out`.
   void Push(const machine::AudioChunk& chunk, std::vector<std::int16_t>& out);
-  // Lets the card render up to `time`, then appends what it made since the last call.
-  void TakeFrom(machine::Gf1& card, machine::Ticks time, std::vector<std::int16_t>& out);
   // What the filter still holds, at the end of the stream.
   void Finish(std::vector<std::int16_t>& out);
 

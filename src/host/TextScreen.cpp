@@ -61,10 +61,9 @@ std::string RenderRow(const TextScreen& screen, int row, bool colour) {
 
 TextScreen TextScreen::Of(const machine::Machine& machine) {
   TextScreen screen;
-  std::memcpy(screen.cells.data(), machine.Ram().At(machine::TextSegment), screen.cells.size());
-  const std::uint8_t* cursor = machine.Ram().At(machine::BiosData::Segment, machine::BiosData::CursorPositions);
-  screen.cursorColumn = std::min<std::uint8_t>(cursor[0], Columns - 1);
-  screen.cursorRow = std::min<std::uint8_t>(cursor[1], Rows - 1);
+  std::memcpy(screen.cells.data(), machine.TextCells(), screen.cells.size());
+  screen.cursorColumn = std::min<std::uint8_t>(machine.CursorColumn(), Columns - 1);
+  screen.cursorRow = std::min<std::uint8_t>(machine.CursorRow(), Rows - 1);
   return screen;
 }
 

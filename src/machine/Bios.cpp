@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "machine/Pc.h"
+#include "pc/BiosData.h"
+#include "pc/VgaRegisters.h"
 
 namespace machine {
+
+using namespace pc::vga;
+namespace data = pc::bios;
+
 namespace {
 
 // Text cells cleared as the BIOS clears them: blanks in light grey on black.
@@ -18,8 +23,8 @@ void BlankCells(std::uint8_t* cells, int count) {
 
 }  // namespace
 
-std::array<std::uint8_t, 768> Bios::DefaultDac() {
-  std::array<std::uint8_t, 768> dac{};
+Dac Bios::DefaultDac() {
+  Dac dac{};
   static constexpr std::uint8_t Ega[16][3] = {
       {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
       {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
@@ -44,30 +49,30 @@ std::array<std::uint8_t, 768> Bios::DefaultDac() {
 }
 
 void Bios::SetVideoMode(std::uint8_t mode) {
-  const std::uint8_t number = mode & 0x7F;  // bit 7 asks to keep the screen memory
-  if (number != 0x03 && number != 0x13) return;  // other modes are not fitted to this machine
-  if (number == 0x13) {
-    if (!(mode & 0x80)) std::memset(memory_.At(GraphicsSegment), 0, 0x10000);
+  const std::uint8_t number = mode & ~KeepMemory;
+  if (number != TextMode && number != GraphicsMode) return;  // other modes are not fitted to this machine
+  if (number == GraphicsMode) {
+    if (!(mode & KeepMemory)) std::memset(memory_.At(GraphicsSegment), 0, 0x10000);
     vga_.SetMode(VideoMode::Graphics320x200);
   } else {
-    if (!(mode & 0x80)) BlankCells(memory_.At(TextSegment), 0x4000);  // all eight pages
+    if (!(mode & KeepMemory)) BlankCells(memory_.At(TextSegment), 0x4000);  // all eight pages
     vga_.SetMode(VideoMode::Text80x25);
   }
   vga_.LoadDac(DefaultDac());
-  *memory_.At(BiosData::Segment, BiosData::VideoMode) = number;
-  *memory_.At(BiosData::Segment, BiosData::ScreenColumns) = number == 0x13 ? 40 : 80;
-  *memory_.At(BiosData::Segment, BiosData::ActivePage) = 0;
-  std::memset(memory_.At(BiosData::Segment, BiosData::CursorPositions), 0, 16);
+  *memory_.At(data::DataSegment, data::VideoMode) = number;
+  *memory_.At(data::DataSegment, data::ScreenColumns) = number == GraphicsMode ? 40 : 80;
+  *memory_.At(data::DataSegment, data::ActivePage) = 0;
+  std::memset(memory_.At(data::DataSegment, data::CursorPositions), 0, 16);
 }
 
 void Bios::SetCursor(std::uint8_t page, std::uint8_t row, std::uint8_t column) {
-  std::uint8_t* position = memory_.At(BiosData::Segment, BiosData::CursorPositions + 2 * (page & 7));
+  std::uint8_t* position = memory_.At(data::DataSegment, data::CursorPositions + 2 * (page & 7));
   position[0] = column;
   position[1] = row;
 }
 
-std::uint8_t Bios::CursorColumn() const { return memory_.At(BiosData::Segment, BiosData::CursorPositions)[0]; }
-std::uint8_t Bios::CursorRow() const { return memory_.At(BiosData::Segment, BiosData::CursorPositions)[1]; }
+std::uint8_t Bios::CursorColumn() const { return memory_.At(data::DataSegment, data::CursorPositions)[0]; }
+std::uint8_t Bios::CursorRow() const { return memory_.At(data::DataSegment, data::CursorPositions)[1]; }
 
 void Bios::ScrollTextUp() {
   std::uint8_t* cells = memory_.At(TextSegment);
@@ -106,17 +111,15 @@ void Bios::WriteTeletype(std::uint8_t character) {
   SetCursor(0, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column));
 }
 
-void BiosTimerInterrupt() {
-  std::uint8_t* data = pc::Segment(BiosData::Segment);
+void Bios::TimerTick() {
+  std::uint8_t* area = memory_.At(data::DataSegment);
   std::uint32_t ticks;
-  std::memcpy(&ticks, data + BiosData::TimerTicks, 4);
-  // 1,573,040 interrupts make a day of 24 hours at 18.2 a second.
-  if (++ticks >= 0x1800B0) {
+  std::memcpy(&ticks, area + data::TimerTicks, 4);
+  if (++ticks >= data::TicksPerDay) {
     ticks = 0;
-    data[BiosData::MidnightFlag] = 1;
+    area[data::MidnightFlag] = 1;
   }
-  std::memcpy(data + BiosData::TimerTicks, &ticks, 4);
-  pc::Out8(0x20, 0x20);
+  std::memcpy(area + data::TimerTicks, &ticks, 4);
 }
 
 }  // namespace machine

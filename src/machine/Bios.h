@@ -10,20 +10,6 @@
 
 namespace machine {
 
-namespace BiosData {
-inline constexpr std::uint16_t Segment = 0x40;
-inline constexpr std::uint16_t VideoMode = 0x49;
-inline constexpr std::uint16_t ScreenColumns = 0x4A;
-inline constexpr std::uint16_t CursorPositions = 0x50;  // column, row for pages 0 to 7
-inline constexpr std::uint16_t ActivePage = 0x62;
-inline constexpr std::uint16_t TimerTicks = 0x6C;       // 32-bit count of timer interrupts since midnight
-inline constexpr std::uint16_t MidnightFlag = 0x70;
-}  // namespace BiosData
-
-inline constexpr std::uint16_t GraphicsSegment = 0xA000;
-inline constexpr std::uint16_t TextSegment = 0xB800;
-inline constexpr int TextColumns = 80;
-inline constexpr int TextRows = 25;
 inline constexpr std::uint8_t DefaultAttribute = 0x07;  // light grey on black
 
 class Bios {
@@ -44,7 +30,11 @@ class Bios {
 
   // The colours a VGA BIOS loads into the DAC with mode 13h: the 16 EGA
   // colours, 16 greys, 216 hues at three intensities and saturations, 8 black.
-  static std::array<std::uint8_t, 768> DefaultDac();
+  static Dac DefaultDac();
+
+  // The ROM's handler of interrupt 8: counts the ticks since midnight at
+  // 0040:006C. The machine ends the interrupt at the controller for it.
+  void TimerTick();
 
  private:
   void ScrollTextUp();
@@ -52,9 +42,5 @@ class Bios {
   Memory& memory_;
   Vga& vga_;
 };
-
-// The BIOS handler of interrupt 8: counts the ticks since midnight at
-// 0040:006C and ends the interrupt at the controller.
-void BiosTimerInterrupt();
 
 }  // namespace machine

@@ -103,29 +103,38 @@ bool Dos::Free(std::uint16_t segment) {
   return true;
 }
 
-// DOS names are case-blind; the host's may not be. An exact match wins, then
-// any entry of the directory that differs only in case.
-std::string Dos::HostPath(const char* name) const {
-  std::string wanted(name);
-  std::string lower = wanted;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  if (lower == ModuleFileName && !config_.moduleFile.empty()) return config_.moduleFile;
+namespace {
+
+std::string Lowercase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+}  // namespace
+
+// DOS names are case-blind; the host's may not be. A served name wins, then
+// an exact match, then any entry of the directory that differs only in case.
+// Only regular files open: a directory or a device is "file not found".
+std::FILE* Dos::OpenHostFile(const char* name) const {
+  const std::string wanted(name);
+  const std::string lower = Lowercase(wanted);
+  std::string path = wanted;
   std::error_code error;
-  if (std::filesystem::exists(wanted, error) || wanted.find_first_of("/\\") != std::string::npos) return wanted;
-  for (const auto& entry : std::filesystem::directory_iterator(".", error)) {
-    std::string candidate = entry.path().filename().string();
-    std::transform(candidate.begin(), candidate.end(), candidate.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    if (candidate == lower) return entry.path().string();
+  for (const ServedFile& file : config_.served) {
+    if (Lowercase(file.name) != lower) continue;
+    if (file.hostPath.empty()) return fmemopen(const_cast<std::uint8_t*>(file.bytes), file.size, "rb");
+    path = file.hostPath;
+    return std::filesystem::is_regular_file(path, error) ? std::fopen(path.c_str(), "rb") : nullptr;
   }
-  return wanted;
+  if (!std::filesystem::exists(wanted, error) && wanted.find_first_of("/\\") == std::string::npos) {
+    for (const auto& entry : std::filesystem::directory_iterator(".", error))
+      if (Lowercase(entry.path().filename().string()) == lower) path = entry.path().string();
+  }
+  return std::filesystem::is_regular_file(path, error) ? std::fopen(path.c_str(), "rb") : nullptr;
 }
 
 std::optional<std::uint16_t> Dos::Open(const char* name) {
-  const std::string path = HostPath(name);
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = OpenHostFile(name);
   if (!file) return std::nullopt;
   std::uint16_t handle = 5;  // 0 to 4 are the standard devices
   while (files_.count(handle)) ++handle;

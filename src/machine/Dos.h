@@ -3,6 +3,7 @@
 // the conventional-memory arena (services 48h, 49h, 4Ah), read-only files on
 // the host's current directory (3Dh, 3Fh, 42h, 3Eh) and the print-string
 // service (09h). Terminating (4Ch) belongs to the machine, which owns the run.
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -15,6 +16,15 @@
 
 namespace machine {
 
+// A file the host serves under a DOS name in the program's current directory:
+// a host file, or bytes the host holds (carried in the executable).
+struct ServedFile {
+  std::string name;       // as the program opens it; DOS names are case-blind
+  std::string hostPath;   // a host file; or, if empty, the bytes below
+  const std::uint8_t* bytes = nullptr;
+  std::size_t size = 0;
+};
+
 struct DosConfig {
   // MS-DOS 6.22 with HIMEM, EMM386 and DOS=HIGH,UMB, a mouse and a CD-ROM
   // driver loaded: the program's prefix lands at 0B40h, and the largest
@@ -22,15 +32,14 @@ struct DosConfig {
   std::uint16_t programPrefixSegment = 0x0B40;
   // The characters typed after the program's name, leading blank included.
   std::string commandTail;
-  // A host file served in place of the module file; empty: the current directory's.
-  std::string moduleFile;
+  // Served in place of whatever the host's current directory holds under these names.
+  std::vector<ServedFile> served;
 };
 
 class Dos {
  public:
   static constexpr std::uint16_t ArenaEnd = 0xA000;  // 640 KiB
   static constexpr std::size_t MaxCommandTail = 126;  // 127 bytes with the closing CR
-  static constexpr const char* ModuleFileName = "korvo2.mod";
 
   Dos(Memory& memory, Bios& bios, DosConfig config);
   ~Dos();
@@ -68,7 +77,7 @@ class Dos {
   std::vector<Block>::iterator FindBlock(std::uint16_t segment);
   void SplitAfter(std::vector<Block>::iterator block, std::uint16_t keep);
   void MergeFreeBlocks();
-  std::string HostPath(const char* name) const;
+  std::FILE* OpenHostFile(const char* name) const;
 
   Memory& memory_;
   Bios& bios_;

@@ -5,25 +5,15 @@
 namespace machine {
 namespace {
 
-// Ports relative to the base.
-constexpr std::uint16_t MixControl = 0x000;
-constexpr std::uint16_t IrqStatus = 0x006;
-constexpr std::uint16_t VoiceSelect = 0x102;
-constexpr std::uint16_t RegisterSelect = 0x103;
-constexpr std::uint16_t DataLow = 0x104;
-constexpr std::uint16_t DataHigh = 0x105;
-constexpr std::uint16_t DramData = 0x107;
+using namespace pc::gf1;
 
-constexpr std::uint8_t LineOutOff = 0x02;
-constexpr std::uint8_t ResetRun = 0x01, ResetDac = 0x02;
-constexpr std::uint8_t Stopped = 0x01, StopRequest = 0x02, Loop = 0x08, Bidirectional = 0x10, Backwards = 0x40;
 constexpr std::uint32_t AddressMask = (1u << 29) - 1;  // 20 address bits, 9 fraction bits
 
 // Registers written and read as bytes (through base+105h); the rest are words.
 bool ByteRegister(std::uint8_t number) {
-  switch (number & 0x7F) {
-    case 0x00: case 0x06: case 0x07: case 0x08: case 0x0C: case 0x0D: case 0x0E:
-    case 0x41: case 0x44: case 0x45: case 0x49: case 0x4C:
+  switch (number & ~ReadOffset) {
+    case VoiceControl: case RampRate: case RampStart: case RampEnd: case PanPosition: case RampControl:
+    case ActiveVoices: case DmaControl: case DramAddressHigh: case TimerControl: case SamplingControl: case Reset:
       return true;
     default:
       return false;
@@ -51,12 +41,12 @@ void SetLow(std::uint32_t& address, std::uint16_t value) { address = (address & 
 }  // namespace
 
 void Gf1::Attach(PortBus& bus) {
-  bus.Attach(base_, static_cast<std::uint16_t>(base_ + 0xF), *this);
-  bus.Attach(static_cast<std::uint16_t>(base_ + 0x100), static_cast<std::uint16_t>(base_ + 0x10F), *this);
+  bus.Attach(base_, static_cast<std::uint16_t>(base_ + LowPortsEnd), *this);
+  bus.Attach(static_cast<std::uint16_t>(base_ + HighPorts), static_cast<std::uint16_t>(base_ + HighPortsEnd), *this);
 }
 
 std::uint8_t Gf1::In8(std::uint16_t port) {
-  RenderUpTo(now_);
+  RenderUpTo(clock_.Now());
   switch (static_cast<std::uint16_t>(port - base_)) {
     case IrqStatus:
       return 0x00;  // nothing pending: the card's interrupts are never enabled here
@@ -64,9 +54,9 @@ std::uint8_t Gf1::In8(std::uint16_t port) {
       return selectedVoice_;
     case RegisterSelect:
       return selectedRegister_;
-    case DataLow:
+    case Data16:
       return static_cast<std::uint8_t>(ReadRegister());
-    case DataHigh: {
+    case Data8: {
       const std::uint16_t value = ReadRegister();
       return ByteRegister(selectedRegister_) ? static_cast<std::uint8_t>(value) : static_cast<std::uint8_t>(value >> 8);
     }
@@ -78,7 +68,7 @@ std::uint8_t Gf1::In8(std::uint16_t port) {
 }
 
 void Gf1::Out8(std::uint16_t port, std::uint8_t value) {
-  RenderUpTo(now_);
+  RenderUpTo(clock_.Now());
   switch (static_cast<std::uint16_t>(port - base_)) {
     case MixControl:
       mixControl_ = value;
@@ -90,10 +80,10 @@ void Gf1::Out8(std::uint16_t port, std::uint8_t value) {
       selectedRegister_ = value;
       dataLow_ = 0;
       break;
-    case DataLow:
+    case Data16:
       dataLow_ = value;  // a word register takes effect with its high byte
       break;
-    case DataHigh:
+    case Data8:
       WriteRegister(ByteRegister(selectedRegister_) ? value : static_cast<std::uint16_t>(dataLow_ | value << 8));
       break;
     case DramData:
@@ -107,24 +97,24 @@ void Gf1::Out8(std::uint16_t port, std::uint8_t value) {
 std::uint16_t Gf1::ReadRegister() {
   const Voice& v = voices_[selectedVoice_];
   switch (selectedRegister_) {
-    case 0x80: return v.control;
-    case 0x81: return v.frequency;
-    case 0x82: return static_cast<std::uint16_t>(v.start >> 16);
-    case 0x83: return static_cast<std::uint16_t>(v.start);
-    case 0x84: return static_cast<std::uint16_t>(v.end >> 16);
-    case 0x85: return static_cast<std::uint16_t>(v.end);
-    case 0x86: return v.rampRate;
-    case 0x87: return v.rampStart;
-    case 0x88: return v.rampEnd;
-    case 0x89: return static_cast<std::uint16_t>(v.volume << 4);
-    case 0x8A: return static_cast<std::uint16_t>(v.position >> 16);
-    case 0x8B: return static_cast<std::uint16_t>(v.position);
-    case 0x8C: return v.pan;
-    case 0x8D: return v.rampControl;
-    case 0x8E: return static_cast<std::uint16_t>(0xC0 | (activeVoices_ - 1));
-    case 0x8F: return 0xE0;  // no wave or volume interrupt pending
-    case 0x4C: return reset_;
-    default: return 0;  // 41h and 49h read back 0, which also clears them
+    case ReadOffset + VoiceControl: return v.control;
+    case ReadOffset + FrequencyControl: return v.frequency;
+    case ReadOffset + LoopStartHigh: return static_cast<std::uint16_t>(v.start >> 16);
+    case ReadOffset + LoopStartLow: return static_cast<std::uint16_t>(v.start);
+    case ReadOffset + EndHigh: return static_cast<std::uint16_t>(v.end >> 16);
+    case ReadOffset + EndLow: return static_cast<std::uint16_t>(v.end);
+    case ReadOffset + RampRate: return v.rampRate;
+    case ReadOffset + RampStart: return v.rampStart;
+    case ReadOffset + RampEnd: return v.rampEnd;
+    case ReadOffset + CurrentVolume: return static_cast<std::uint16_t>(v.volume << 4);
+    case ReadOffset + PositionHigh: return static_cast<std::uint16_t>(v.position >> 16);
+    case ReadOffset + PositionLow: return static_cast<std::uint16_t>(v.position);
+    case ReadOffset + PanPosition: return v.pan;
+    case ReadOffset + RampControl: return v.rampControl;
+    case ReadOffset + pc::gf1::ActiveVoices: return static_cast<std::uint16_t>(ActiveVoicesBase | (activeVoices_ - 1));
+    case IrqSource: return 0xE0;  // no wave or volume interrupt pending
+    case Reset: return reset_;
+    default: return 0;  // DMA and sampling control read back 0, which also clears them
   }
 }
 
@@ -132,26 +122,26 @@ void Gf1::WriteRegister(std::uint16_t value) {
   Voice& v = voices_[selectedVoice_];
   const auto byte = static_cast<std::uint8_t>(value);
   switch (selectedRegister_) {
-    case 0x00: v.control = byte & 0x7F; break;
-    case 0x01: v.frequency = value; break;
-    case 0x02: SetHigh(v.start, value); break;
-    case 0x03: SetLow(v.start, value); break;
-    case 0x04: SetHigh(v.end, value); break;
-    case 0x05: SetLow(v.end, value); break;
-    case 0x06: v.rampRate = byte; v.rampCountdown = 0; break;
-    case 0x07: v.rampStart = byte; break;
-    case 0x08: v.rampEnd = byte; break;
-    case 0x09: v.volume = value >> 4; break;
-    case 0x0A: SetHigh(v.position, value); break;
-    case 0x0B: SetLow(v.position, value); break;
-    case 0x0C: v.pan = byte & 0x0F; break;
-    case 0x0D: v.rampControl = byte & 0x7F; v.rampCountdown = 0; break;
-    case 0x0E: activeVoices_ = std::max(14, (byte & 0x1F) + 1); break;
-    case 0x43: dramAddress_ = (dramAddress_ & 0xF0000) | value; break;
-    case 0x44: dramAddress_ = (dramAddress_ & 0xFFFF) | (std::uint32_t{byte} & 0x0F) << 16; break;
-    case 0x4C:
+    case VoiceControl: v.control = byte & 0x7F; break;
+    case FrequencyControl: v.frequency = value; break;
+    case LoopStartHigh: SetHigh(v.start, value); break;
+    case LoopStartLow: SetLow(v.start, value); break;
+    case EndHigh: SetHigh(v.end, value); break;
+    case EndLow: SetLow(v.end, value); break;
+    case RampRate: v.rampRate = byte; v.rampCountdown = 0; break;
+    case RampStart: v.rampStart = byte; break;
+    case RampEnd: v.rampEnd = byte; break;
+    case CurrentVolume: v.volume = value >> 4; break;
+    case PositionHigh: SetHigh(v.position, value); break;
+    case PositionLow: SetLow(v.position, value); break;
+    case PanPosition: v.pan = byte & 0x0F; break;
+    case RampControl: v.rampControl = byte & 0x7F; v.rampCountdown = 0; break;
+    case pc::gf1::ActiveVoices: activeVoices_ = std::max(MinimumActiveVoices, (byte & 0x1F) + 1); break;
+    case DramAddressLow: dramAddress_ = (dramAddress_ & 0xF0000) | value; break;
+    case DramAddressHigh: dramAddress_ = (dramAddress_ & 0xFFFF) | (std::uint32_t{byte} & 0x0F) << 16; break;
+    case Reset:
       if ((byte & ResetRun) && !(reset_ & ResetRun)) ResetVoices();
-      reset_ = byte & 0x07;
+      reset_ = byte & (ResetRun | ResetDac | ResetIrq);
       break;
     default: break;  // DMA, timer and sampling control: not used for playback
   }
@@ -159,22 +149,21 @@ void Gf1::WriteRegister(std::uint16_t value) {
 
 void Gf1::ResetVoices() {
   voices_.fill(Voice{});
-  activeVoices_ = 14;
+  activeVoices_ = MinimumActiveVoices;
 }
 
 void Gf1::RenderUpTo(Ticks time) {
   // Voice slots of 1/617,400 s; a frame takes one slot per active voice.
-  const std::uint64_t slots = time * SlotRateHz / PitHz;
+  const std::uint64_t slots = SlotsBy(time);
   while (slotsRendered_ + static_cast<std::uint64_t>(activeVoices_) <= slots) {
     RenderFrame();
     slotsRendered_ += static_cast<std::uint64_t>(activeVoices_);
   }
 }
 
-std::vector<AudioChunk> Gf1::TakeOutput() {
-  std::vector<AudioChunk> taken;
-  taken.swap(output_);
-  return taken;
+void Gf1::TakeOutput(std::vector<AudioChunk>& into) {
+  for (AudioChunk& chunk : output_) into.push_back(std::move(chunk));
+  output_.clear();
 }
 
 std::int32_t Gf1::Sample(const Voice& voice) const {
@@ -247,9 +236,10 @@ void Gf1::AdvanceWave(Voice& voice) {
 }
 
 void Gf1::RenderFrame() {
-  AudioChunk* chunk = output_.empty() || output_.back().rate != OutputRate() ? nullptr : &output_.back();
+  const auto slotsPerFrame = static_cast<std::uint32_t>(activeVoices_);
+  AudioChunk* chunk = output_.empty() || output_.back().slotsPerFrame != slotsPerFrame ? nullptr : &output_.back();
   if (!chunk) {
-    output_.push_back({OutputRate(), {}});
+    output_.push_back({slotsPerFrame, {}});
     chunk = &output_.back();
   }
   std::int64_t left = 0, right = 0;

@@ -1,5 +1,7 @@
 #include "machine/Interrupts.h"
 
+#include "pc/TimerRegisters.h"
+
 namespace machine {
 
 int InterruptController::Deliverable() const {
@@ -19,15 +21,15 @@ void InterruptController::Acknowledge(int irq) {
 }
 
 std::uint8_t InterruptController::In8(std::uint16_t port) {
-  return port == MaskPort ? mask_ : requested_;
+  return port == pc::pic::MaskPort ? mask_ : requested_;
 }
 
 void InterruptController::Out8(std::uint16_t port, std::uint8_t value) {
-  if (port == MaskPort) {
+  if (port == pc::pic::MaskPort) {
     mask_ = value;
     return;
   }
-  if (value == 0x20) {  // non-specific EOI: the highest-priority line in service ends
+  if (value == pc::pic::NonSpecificEoi) {  // non-specific EOI: the highest-priority line in service ends
     for (int irq = 0; irq < 8; ++irq) {
       const auto bit = static_cast<std::uint8_t>(1u << irq);
       if (inService_ & bit) {
@@ -35,7 +37,7 @@ void InterruptController::Out8(std::uint16_t port, std::uint8_t value) {
         break;
       }
     }
-  } else if ((value & 0xF8) == 0x60) {  // specific EOI for line value & 7
+  } else if ((value & 0xF8) == pc::pic::SpecificEoi) {  // specific EOI for line value & 7
     inService_ &= static_cast<std::uint8_t>(~(1u << (value & 7)));
   }
   // Initialisation and other operation command words leave the BIOS set-up as it is.

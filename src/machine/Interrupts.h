@@ -5,18 +5,14 @@
 #include <cstdint>
 
 #include "machine/PortBus.h"
+#include "pc/Pc.h"
 
 namespace machine {
 
-// An interrupt vector points at a handler that the program or the BIOS owns.
-using InterruptHandler = void (*)();
+using pc::InterruptHandler;
 
 class InterruptController final : public PortDevice {
  public:
-  static constexpr std::uint16_t CommandPort = 0x20;
-  static constexpr std::uint16_t MaskPort = 0x21;
-  static constexpr std::uint8_t VectorBase = 0x08;  // IRQ 0 is interrupt 8
-
   // An edge on an IRQ line. A second edge before the first is acknowledged is lost.
   void Request(int irq) { requested_ |= static_cast<std::uint8_t>(1u << irq); }
   // The line the controller would present to the CPU now, or -1.

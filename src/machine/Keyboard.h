@@ -6,15 +6,11 @@
 #include <string_view>
 
 #include "machine/Memory.h"
+#include "pc/Pc.h"
 
 namespace machine {
 
-// What service 00h gives for one keystroke: AH scan code, AL character code.
-struct Keystroke {
-  std::uint8_t scan = 0;
-  std::uint8_t character = 0;
-  bool operator==(const Keystroke&) const = default;
-};
+using pc::Keystroke;
 
 // Keys whose held state the BIOS keeps in the shift-flags byte (its bit number).
 enum class ShiftKey : std::uint8_t { RightShift = 0, LeftShift = 1, Ctrl = 2 };
@@ -28,14 +24,14 @@ class Keyboard {
  public:
   // The BIOS buffer has 16 word slots and keeps one free to tell full from empty.
   static constexpr int BufferCapacity = 15;
-  static constexpr std::uint16_t BiosDataSegment = 0x40;
-  static constexpr std::uint16_t ShiftFlagsOffset = 0x17;
 
   explicit Keyboard(Memory& memory) : memory_(memory) {}
 
-  // A key went down: the BIOS stores its keystroke (a letter as a capital
-  // while a Shift key is held), or beeps and drops it when the buffer is
-  // full. Returns whether it was stored.
+  // A key went down: the BIOS stores the keystroke service 00h gives for it
+  // with the held Shift and Ctrl keys (a capital letter under Shift; under
+  // Ctrl a control code, 7300h and 7400h for Left and Right, and nothing for
+  // Up and Down, whose Ctrl codes only the enhanced service 10h reports), or
+  // beeps and drops it when the buffer is full. Returns whether it was stored.
   bool Press(Keystroke key);
   void SetHeld(ShiftKey key, bool held);
   bool Held(ShiftKey key) const;

@@ -3,40 +3,60 @@
 #include <algorithm>
 #include <string>
 
-#include "machine/Pc.h"
+#include "pc/TimerRegisters.h"
+#include "pc/VgaRegisters.h"
 
 namespace machine {
+namespace {
+
+// Where interrupt 8 points at power-on: the ROM's timer handler. The machine
+// runs the BIOS's own routine when a vector or a chain leads here.
+void RomTimerEntry() {}
+
+}  // namespace
 
 Machine::Machine(MachineConfig config)
-    : config_(config), dos_(memory_, bios_, config.dos), card_(now_, config.cardPort) {
-  ports_.Attach(InterruptController::CommandPort, InterruptController::MaskPort, pic_);
-  ports_.Attach(Pit::Channel0Port, Pit::ControlPort, pit_);
-  ports_.Attach(Vga::AttributePort, 0x3CF, vga_);
-  ports_.Attach(Vga::InputStatus1Port, Vga::InputStatus1Port, vga_);
+    : config_(config),
+      clock_(config.startTime, *this),
+      nextRetrace_(FirstRetraceAtOrAfter(config.startTime + 1)),
+      dos_(memory_, bios_, config.dos),
+      card_(clock_, config.cardPort) {
+  ports_.Attach(pc::pic::CommandPort, pc::pic::MaskPort, pic_);
+  ports_.Attach(pc::pit::Channel0Port, pc::pit::ControlPort, pit_);
+  ports_.Attach(pc::vga::FirstPort, pc::vga::LastPort, vga_);
+  ports_.Attach(pc::vga::InputStatus1, pc::vga::InputStatus1, vga_);
   card_.Attach(ports_);
-  vectors_[InterruptController::VectorBase] = BiosTimerInterrupt;
+  vectors_[pc::pic::TimerVector] = RomTimerEntry;
 
   // The screen as COMMAND.COM leaves it: the line that started the program
   // near the bottom, the cursor on the line below.
-  bios_.SetVideoMode(0x03);
-  bios_.SetCursor(0, TextRows - 2, 0);
-  const std::string typed = "C:\\KYMATIC>invite" + dos_.CommandTail() + "\r\n";
+  bios_.SetVideoMode(pc::vga::TextMode);
+  bios_.SetCursor(0, pc::vga::TextRows - 2, 0);
+  const std::string typed = config_.prompt + config_.programName + dos_.CommandTail() + "\r\n";
   for (const char c : typed) bios_.WriteTeletype(static_cast<std::uint8_t>(c));
 }
 
 RunEnded Machine::Run(void (*program)()) {
-  const pc::MachineScope scope(*this);
+  const pc::PlatformScope scope(*this);
+  RunEnded ended;  // returning from the program ends it as INT 20h would, with code 0
   try {
     program();
-    return {};  // returning from the program ends it as INT 20h would, with code 0
-  } catch (const RunEnded& ended) {
-    return ended;
+  } catch (const RunEnded& thrown) {
+    ended = thrown;
   }
+  FlushAudio();
+  return ended;
 }
 
-void Machine::Terminate(std::uint8_t exitCode) {
-  throw RunEnded{RunEnded::Reason::Terminated, exitCode};
+void Machine::DosTerminate(std::uint8_t exitCode) { throw RunEnded{RunEnded::Reason::Terminated, exitCode}; }
+
+void Machine::AddListener(MachineListener& listener) { listeners_.push_back(&listener); }
+
+void Machine::RemoveListener(MachineListener& listener) {
+  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), &listener), listeners_.end());
 }
+
+const std::uint8_t* Machine::TextCells() const { return memory_.At(pc::vga::TextSegment); }
 
 void Machine::ScheduleInput(const InputEvent& event) {
   // Kept in time order; events at one time keep the order they came in.
@@ -57,14 +77,48 @@ void Machine::DeliverInput(const InputEvent& event) {
       keyboard_.SetHeld(event.shift, false);
       break;
   }
+  for (MachineListener* listener : listeners_) listener->OnInput(event);
 }
 
+bool Machine::DosResizeBlock(std::uint16_t segment, std::uint16_t paragraphs) {
+  std::uint16_t largest;
+  return dos_.ResizeBlock(segment, paragraphs, &largest);
+}
+
+std::optional<std::uint16_t> Machine::DosAllocate(std::uint16_t paragraphs) {
+  std::uint16_t segment, largest;
+  if (!dos_.Allocate(paragraphs, &segment, &largest)) return std::nullopt;
+  return segment;
+}
+
+void Machine::BusCycle() {
+  const Ticks next = clock_.Now() + 1;
+  if (next < NextEvent()) {
+    clock_.Set(next);
+    return;
+  }
+  WaitUntil(next);
+}
+
+std::uint8_t Machine::In8(std::uint16_t port) {
+  BusCycle();
+  return ports_.In8(port);
+}
+
+std::uint16_t Machine::In16(std::uint16_t port) {
+  BusCycle();
+  return ports_.In16(port);
+}
+
+// An interrupt that a write to the controller lets through is taken before the next instruction.
 void Machine::Out8(std::uint16_t port, std::uint8_t value) {
+  BusCycle();
   ports_.Out8(port, value);
   DeliverInterrupts();
 }
 
 void Machine::Out16(std::uint16_t port, std::uint16_t value) {
+  BusCycle();
   ports_.Out16(port, value);
   DeliverInterrupts();
 }
@@ -74,6 +128,15 @@ void Machine::EnableInterrupts() {
   DeliverInterrupts();
 }
 
+void Machine::Dispatch(pc::InterruptHandler handler) {
+  if (handler == RomTimerEntry) {
+    bios_.TimerTick();
+    ports_.Out8(pc::pic::CommandPort, pc::pic::NonSpecificEoi);
+  } else if (handler) {
+    handler();
+  }
+}
+
 void Machine::DeliverInterrupts() {
   while (interruptsEnabled_) {
     const int irq = pic_.Deliverable();
@@ -81,46 +144,64 @@ void Machine::DeliverInterrupts() {
     pic_.Acknowledge(irq);
     // The CPU enters the handler with interrupts off; its IRET turns them on again.
     interruptsEnabled_ = false;
-    ++interruptDepth_;
     struct Return {
-      Machine& machine;
-      ~Return() {
-        --machine.interruptDepth_;
-        machine.interruptsEnabled_ = true;
-      }
-    } iret{*this};
-    if (const InterruptHandler handler = vectors_[InterruptController::VectorBase + irq]) handler();
+      bool& enabled;
+      ~Return() { enabled = true; }
+    } iret{interruptsEnabled_};
+    Dispatch(vectors_[pc::pic::VectorBase + irq]);
   }
 }
 
+Ticks Machine::NextEvent() const {
+  Ticks next = std::min(pit_.NextInterrupt(), RetraceStart(nextRetrace_));
+  if (!input_.empty()) next = std::min(next, input_.front().time);
+  if (timeLimit_) next = std::min(next, *timeLimit_);
+  return next;
+}
+
+void Machine::FlushAudio() {
+  card_.RenderUpTo(clock_.Now());
+  card_.TakeOutput(audio_);
+  for (const AudioChunk& chunk : audio_)
+    for (MachineListener* listener : listeners_)
+      if (listener->WantsAudio()) listener->OnAudio(chunk);
+  audio_.clear();
+}
+
+// Everything due at or before the present, in the order a PC would see it.
+void Machine::RunDueEvents() {
+  const Ticks now = clock_.Now();
+  while (RetraceStart(nextRetrace_) <= now) {
+    FlushAudio();
+    const RetraceFrame frame{nextRetrace_, RetraceStart(nextRetrace_), vga_.Mode(),
+                             memory_.At(vga_.Mode() == VideoMode::Graphics320x200 ? pc::vga::GraphicsSegment
+                                                                                  : pc::vga::TextSegment),
+                             &vga_.Colours()};
+    for (MachineListener* listener : listeners_) listener->OnRetrace(frame);
+    ++nextRetrace_;
+  }
+  while (!input_.empty() && input_.front().time <= now) {
+    const InputEvent event = input_.front();
+    input_.pop_front();
+    DeliverInput(event);
+  }
+  if (pit_.NextInterrupt() <= now) {
+    pic_.Request(0);
+    pit_.InterruptRaised();
+    FlushAudio();
+  }
+  DeliverInterrupts();
+  for (MachineListener* listener : listeners_) listener->OnClockAdvanced(clock_.Now());
+}
+
 void Machine::WaitUntil(Ticks time) {
-  // A handler runs at the instant of its interrupt: a wait inside one does not move the clock.
-  if (interruptDepth_ > 0) return;
   do {
     if (stopRequested_) throw RunEnded{RunEnded::Reason::Stopped, 0};
-    Ticks next = std::max(time, now_);
-    next = std::min(next, std::max(pit_.NextInterrupt(), now_));
-    next = std::min(next, RetraceStart(nextRetrace_));
-    if (!input_.empty()) next = std::min(next, std::max(input_.front().time, now_));
-    if (timeLimit_) next = std::min(next, *timeLimit_);
-    now_ = next;
-    if (timeLimit_ && now_ >= *timeLimit_) throw RunEnded{RunEnded::Reason::TimeLimit, 3};
-
-    if (now_ == RetraceStart(nextRetrace_)) {
-      if (observer_) observer_->OnRetrace(nextRetrace_);
-      ++nextRetrace_;
-    }
-    while (!input_.empty() && input_.front().time <= now_) {
-      DeliverInput(input_.front());
-      input_.pop_front();
-    }
-    if (pit_.NextInterrupt() <= now_) {
-      pic_.Request(0);
-      pit_.InterruptRaised();
-    }
-    DeliverInterrupts();
-    if (observer_) observer_->OnClockAdvanced();
-  } while (now_ < time);
+    const Ticks next = std::max(std::min(time, NextEvent()), clock_.Now());
+    clock_.Set(next);
+    if (timeLimit_ && next >= *timeLimit_) throw RunEnded{RunEnded::Reason::TimeLimit, 3};
+    RunDueEvents();
+  } while (clock_.Now() < time);
 }
 
 Keystroke Machine::WaitForKeystroke() {
@@ -128,7 +209,7 @@ Keystroke Machine::WaitForKeystroke() {
     // Nothing to read: let the clock run on to the next input or, with none
     // scheduled, to the next retrace, where a real-time host brings new input.
     Ticks next = RetraceStart(nextRetrace_);
-    if (!input_.empty()) next = std::min(next, std::max(input_.front().time, now_ + 1));
+    if (!input_.empty()) next = std::min(next, std::max(input_.front().time, clock_.Now() + 1));
     WaitUntil(next);
   }
   return *keyboard_.Take();

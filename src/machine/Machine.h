@@ -1,14 +1,18 @@
 #pragma once
 // The emulated PC: one clock, the devices on the port bus, memory, the CPU's
-// interrupt flag and vector table, the BIOS and DOS. The program runs on the
-// caller's thread; the clock moves only inside the program's waits, and while
-// it moves the machine delivers the timer interrupts, retraces and input that
-// fall due, in time order.
+// interrupt flag and vector table, the BIOS and DOS. It implements the
+// program's view of the PC. The program runs on the caller's thread; the
+// clock moves only with the program's bus accesses and inside its waits, and
+// while it moves the machine delivers the timer interrupts, retraces and
+// input that fall due, in time order, and tells its listeners what happened.
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "machine/Audio.h"
 #include "machine/Bios.h"
 #include "machine/Clock.h"
 #include "machine/Dos.h"
@@ -18,14 +22,20 @@
 #include "machine/Memory.h"
 #include "machine/Pit.h"
 #include "machine/PortBus.h"
-#include "machine/Timeline.h"
 #include "machine/Vga.h"
+#include "pc/Platform.h"
 
 namespace machine {
 
 struct MachineConfig {
   DosConfig dos;
   std::uint16_t cardPort = 0x220;  // where the sound card's jumpers put it
+  // The line COMMAND.COM left above the program: its prompt and the name
+  // typed after it (the command tail follows).
+  std::string prompt = "C:\\>";
+  std::string programName = "PROGRAM";
+  // The clock's reading at power-on; tests of long runs start it late.
+  Ticks startTime = 0;
 };
 
 // How a run ended; also thrown from a wait to unwind the program.
@@ -44,17 +54,31 @@ struct InputEvent {
   ShiftKey shift = ShiftKey::RightShift;
 };
 
-// What a host hears from the machine while its clock moves.
-class MachineObserver {
- public:
-  virtual ~MachineObserver() = default;
-  // Retrace n (counted from 0 at power-on) has just begun.
-  virtual void OnRetrace(std::uint64_t /*retrace*/) {}
-  // The clock has moved; a real-time host paces itself and collects input here.
-  virtual void OnClockAdvanced() {}
+// The picture as it stood when a retrace began.
+struct RetraceFrame {
+  std::uint64_t retrace = 0;  // counted from 0 at power-on
+  Ticks time = 0;
+  VideoMode mode = VideoMode::Text80x25;
+  // 320 x 200 colour numbers in mode 13h; 80 x 25 cells of character and attribute in mode 3.
+  const std::uint8_t* screen = nullptr;
+  const Dac* dac = nullptr;
 };
 
-class Machine final : public Timeline {
+// What a host hears from the machine while its clock moves. Any number listen at once.
+class MachineListener {
+ public:
+  virtual ~MachineListener() = default;
+  // Whether this listener takes the card's sound; with none that does, it is dropped as it is made.
+  virtual bool WantsAudio() const { return false; }
+  virtual void OnRetrace(const RetraceFrame& /*frame*/) {}
+  // The card's output since the last chunk, up to the clock's present.
+  virtual void OnAudio(const AudioChunk& /*chunk*/) {}
+  virtual void OnInput(const InputEvent& /*event*/) {}
+  // The clock has moved past an event; a real-time host paces itself and collects input here.
+  virtual void OnClockAdvanced(Ticks /*now*/) {}
+};
+
+class Machine final : public pc::Platform, private Clock::Mover {
  public:
   explicit Machine(MachineConfig config = {});
   Machine(const Machine&) = delete;
@@ -64,61 +88,95 @@ class Machine final : public Timeline {
   // functions of pc::.
   RunEnded Run(void (*program)());
 
-  // The clock.
-  Ticks Now() const override { return now_; }
+  Ticks Now() const { return clock_.Now(); }
+  // Lets the clock run on to `time`, delivering what falls due on the way.
   void WaitUntil(Ticks time) override;
   Keystroke WaitForKeystroke();
-  void SetObserver(MachineObserver* observer) { observer_ = observer; }
+  // Hands the listeners that want it the card's output up to the present.
+  void FlushAudio();
+  void AddListener(MachineListener& listener);
+  void RemoveListener(MachineListener& listener);
   void SetTimeLimit(Ticks limit) { timeLimit_ = limit; }
   void RequestStop() { stopRequested_ = true; }
-  // Input falls due at its time (at the next wait if that time has passed).
+  // Input falls due at its time (at the next bus access or wait if that time has passed).
   void ScheduleInput(const InputEvent& event);
 
-  // The CPU. Port writes go through here: an interrupt that a write to the
-  // controller lets through is taken before the next instruction.
-  void Out8(std::uint16_t port, std::uint8_t value);
-  void Out16(std::uint16_t port, std::uint16_t value);
-  void DisableInterrupts() { interruptsEnabled_ = false; }
-  void EnableInterrupts();
-  bool InterruptsEnabled() const { return interruptsEnabled_; }
-  InterruptHandler Vector(std::uint8_t number) const { return vectors_[number]; }
-  void SetVector(std::uint8_t number, InterruptHandler handler) { vectors_[number] = handler; }
-  [[noreturn]] void Terminate(std::uint8_t exitCode);
+  // The text screen and the BIOS cursor, as a host prints them after the run.
+  const std::uint8_t* TextCells() const;
+  std::uint8_t CursorRow() const { return bios_.CursorRow(); }
+  std::uint8_t CursorColumn() const { return bios_.CursorColumn(); }
 
+  // The program's PC.
+  std::uint8_t In8(std::uint16_t port) override;
+  void Out8(std::uint16_t port, std::uint8_t value) override;
+  std::uint16_t In16(std::uint16_t port) override;
+  void Out16(std::uint16_t port, std::uint16_t value) override;
+  std::uint8_t* Segment(std::uint16_t segment) override { return memory_.At(segment); }
+  void DisableInterrupts() override { interruptsEnabled_ = false; }
+  void EnableInterrupts() override;
+  pc::InterruptHandler GetVector(std::uint8_t number) override { return vectors_[number]; }
+  void SetVector(std::uint8_t number, pc::InterruptHandler handler) override { vectors_[number] = handler; }
+  void ChainInterrupt(pc::InterruptHandler handler) override { Dispatch(handler); }
+  void BiosSetVideoMode(std::uint8_t mode) override { bios_.SetVideoMode(mode); }
+  void BiosSetCursor(std::uint8_t page, std::uint8_t row, std::uint8_t column) override {
+    bios_.SetCursor(page, row, column);
+  }
+  bool BiosKeystrokeWaiting() override { return keyboard_.Peek().has_value(); }
+  Keystroke BiosReadKeystroke() override { return WaitForKeystroke(); }
+  std::uint16_t DosProgramPrefix() override { return dos_.ProgramPrefix(); }
+  bool DosResizeBlock(std::uint16_t segment, std::uint16_t paragraphs) override;
+  std::optional<std::uint16_t> DosAllocate(std::uint16_t paragraphs) override;
+  bool DosFree(std::uint16_t segment) override { return dos_.Free(segment); }
+  std::optional<std::uint16_t> DosOpenForReading(const char* name) override { return dos_.Open(name); }
+  std::uint16_t DosRead(std::uint16_t handle, std::uint8_t* destination, std::uint16_t count) override {
+    return dos_.Read(handle, destination, count);
+  }
+  std::optional<std::uint32_t> DosSeek(std::uint16_t handle, std::uint8_t origin, std::int32_t offset) override {
+    return dos_.Seek(handle, origin, offset);
+  }
+  bool DosClose(std::uint16_t handle) override { return dos_.Close(handle); }
+  void DosPrintString(const char* text) override { dos_.Print(text); }
+  [[noreturn]] void DosTerminate(std::uint8_t exitCode) override;
+
+  bool InterruptsEnabled() const { return interruptsEnabled_; }
+
+  // The devices, for tests that look inside them.
   PortBus& Ports() { return ports_; }
   Memory& Ram() { return memory_; }
-  const Memory& Ram() const { return memory_; }
   Vga& Video() { return vga_; }
-  const Vga& Video() const { return vga_; }
   Bios& Rom() { return bios_; }
   Dos& Os() { return dos_; }
   Keyboard& Keys() { return keyboard_; }
   InterruptController& Pic() { return pic_; }
   Pit& Timer() { return pit_; }
   Gf1& Card() { return card_; }
-  const MachineConfig& Config() const { return config_; }
 
  private:
+  // One bus cycle of an IN or OUT: the clock moves one tick.
+  void BusCycle();
+  Ticks NextEvent() const;
+  void RunDueEvents();
   void DeliverInput(const InputEvent& event);
   void DeliverInterrupts();
+  void Dispatch(pc::InterruptHandler handler);
 
   MachineConfig config_;
-  Ticks now_ = 0;
-  std::uint64_t nextRetrace_ = 1;  // retrace 0 coincides with power-on
+  Clock clock_;
+  std::uint64_t nextRetrace_;
   std::optional<Ticks> timeLimit_;
   bool stopRequested_ = false;
-  MachineObserver* observer_ = nullptr;
+  std::vector<MachineListener*> listeners_;
   std::deque<InputEvent> input_;
+  std::vector<AudioChunk> audio_;
 
   bool interruptsEnabled_ = true;
-  int interruptDepth_ = 0;
-  std::array<InterruptHandler, 256> vectors_{};
+  std::array<pc::InterruptHandler, 256> vectors_{};
 
   Memory memory_;
   PortBus ports_;
   InterruptController pic_;
-  Pit pit_{now_};
-  Vga vga_{*this};
+  Pit pit_{clock_};
+  Vga vga_{clock_};
   Keyboard keyboard_{memory_};
   Bios bios_{memory_, vga_};
   Dos dos_;

@@ -4,11 +4,11 @@ namespace machine {
 
 std::uint16_t Pit::CountNow() const {
   // Counting down from the period to the next interrupt.
-  return static_cast<std::uint16_t>(next_ - now_);
+  return static_cast<std::uint16_t>(next_ - clock_.Now());
 }
 
 std::uint8_t Pit::In8(std::uint16_t port) {
-  if (port != Channel0Port) return 0xFF;
+  if (port != pc::pit::Channel0Port) return 0xFF;
   const std::uint16_t count = latchHeld_ ? latched_ : CountNow();
   std::uint8_t value;
   if (access_ == 2 || (access_ == 3 && readHighNext_)) {
@@ -23,7 +23,7 @@ std::uint8_t Pit::In8(std::uint16_t port) {
 }
 
 void Pit::Out8(std::uint16_t port, std::uint8_t value) {
-  if (port == ControlPort) {
+  if (port == pc::pit::ControlPort) {
     if ((value >> 6) != 0) return;  // channels 1 and 2 (refresh, speaker) are not modelled
     const std::uint8_t access = (value >> 4) & 3;
     if (access == 0) {  // counter latch command
@@ -36,7 +36,7 @@ void Pit::Out8(std::uint16_t port, std::uint8_t value) {
     readHighNext_ = false;
     return;
   }
-  if (port != Channel0Port) return;
+  if (port != pc::pit::Channel0Port) return;
   std::uint32_t divisor;
   if (access_ == 3 && !highNext_) {
     lowByte_ = value;
@@ -53,7 +53,7 @@ void Pit::Out8(std::uint16_t port, std::uint8_t value) {
   }
   // Divisor 0 counts 65,536; the new period runs from this write.
   period_ = divisor == 0 ? 65536 : divisor;
-  next_ = now_ + period_;
+  next_ = clock_.Now() + period_;
 }
 
 }  // namespace machine

@@ -6,16 +6,14 @@
 
 #include "machine/Clock.h"
 #include "machine/PortBus.h"
+#include "pc/TimerRegisters.h"
 
 namespace machine {
 
 class Pit final : public PortDevice {
  public:
-  static constexpr std::uint16_t Channel0Port = 0x40;
-  static constexpr std::uint16_t ControlPort = 0x43;
-
   // The BIOS leaves channel 0 at divisor 0 (65,536): 18.2 interrupts a second.
-  explicit Pit(const Ticks& now) : now_(now) {}
+  explicit Pit(const Clock& clock) : clock_(clock), next_(clock.Now() + 65536) {}
 
   Ticks NextInterrupt() const { return next_; }
   void InterruptRaised() { next_ += period_; }
@@ -26,9 +24,9 @@ class Pit final : public PortDevice {
  private:
   std::uint16_t CountNow() const;
 
-  const Ticks& now_;
+  const Clock& clock_;
   Ticks period_ = 65536;
-  Ticks next_ = 65536;
+  Ticks next_;
   std::uint8_t access_ = 3;   // 1 low byte, 2 high byte, 3 low then high
   bool highNext_ = false;     // the next byte of a low/high pair is the high one
   std::uint8_t lowByte_ = 0;

@@ -1,13 +1,26 @@
 #include "machine/Vga.h"
 
-#include "machine/Clock.h"
+#include "pc/VgaRegisters.h"
 
 namespace machine {
+namespace {
+
+std::uint8_t StatusAt(Ticks time) {
+  return Vga::InRetrace(time) ? static_cast<std::uint8_t>(pc::vga::VerticalRetrace | pc::vga::DisplayDisabled) : 0;
+}
+
+}  // namespace
 
 bool Vga::InRetrace(Ticks time) {
   const std::uint64_t n = FirstRetraceAtOrAfter(time);
   if (RetraceStart(n) == time) return true;
   return n > 0 && time < RetraceEnd(n - 1);
+}
+
+Ticks Vga::NextRetraceEdge(Ticks time) {
+  const std::uint64_t n = FirstRetraceAtOrAfter(time + 1);
+  // Inside retrace n - 1 its end comes first; otherwise the start of retrace n.
+  return n > 0 && time < RetraceEnd(n - 1) ? RetraceEnd(n - 1) : RetraceStart(n);
 }
 
 void Vga::SetMode(VideoMode mode) {
@@ -17,38 +30,34 @@ void Vga::SetMode(VideoMode mode) {
   overscan_ = 0;
 }
 
-void Vga::LoadDac(const std::array<std::uint8_t, 768>& colours) { dac_ = colours; }
+void Vga::LoadDac(const Dac& colours) { dac_ = colours; }
 
+// Every bus access takes one tick. A program that has read the same status
+// twice, back to back, and reads again is looping until it changes: the clock
+// moves on to the bit's next edge, the first tick at which the loop's reads,
+// one a tick, would see the change (an interrupt that falls due on the way
+// runs at its own tick, as it would).
 std::uint8_t Vga::ReadInputStatus() {
   attributeData_ = false;
   Ticks now = clock_.Now();
-  bool retrace = InRetrace(now);
-  const auto status = [](bool inRetrace) {
-    // Bit 0 (display disabled) is set through the whole retrace as well.
-    return static_cast<std::uint8_t>(inRetrace ? (RetraceBit | 0x01) : 0x00);
-  };
-  if (now == lastStatusTime_ && status(retrace) == lastStatus_) {
-    if (++identicalReads_ >= IdenticalReadsBeforeSkip) {
-      const std::uint64_t n = FirstRetraceAtOrAfter(now);
-      const Ticks edge = retrace ? RetraceEnd(RetraceStart(n) == now ? n : n - 1) : RetraceStart(n);
-      clock_.WaitUntil(edge);
-      now = clock_.Now();
-      retrace = InRetrace(now);
-      identicalReads_ = 1;
-    }
-  } else {
-    identicalReads_ = 1;
+  std::uint8_t status = StatusAt(now);
+  sameReads_ = now == lastStatusTime_ + 1 && status == lastStatus_ ? sameReads_ + 1 : 1;
+  if (sameReads_ > 2) {
+    clock_.WaitUntil(NextRetraceEdge(now));
+    now = clock_.Now();
+    status = StatusAt(now);
+    sameReads_ = 1;
   }
   lastStatusTime_ = now;
-  lastStatus_ = status(retrace);
-  return lastStatus_;
+  lastStatus_ = status;
+  return status;
 }
 
 std::uint8_t Vga::In8(std::uint16_t port) {
   switch (port) {
-    case InputStatus1Port:
+    case pc::vga::InputStatus1:
       return ReadInputStatus();
-    case DacDataPort: {
+    case pc::vga::DacData: {
       const std::uint8_t value = dac_[readIndex_ * 3 + readComponent_];
       if (++readComponent_ == 3) {
         readComponent_ = 0;
@@ -56,7 +65,7 @@ std::uint8_t Vga::In8(std::uint16_t port) {
       }
       return value;
     }
-    case DacWriteIndexPort:
+    case pc::vga::DacWriteIndex:
       return writeIndex_;
     default:
       return 0xFF;
@@ -65,15 +74,15 @@ std::uint8_t Vga::In8(std::uint16_t port) {
 
 void Vga::Out8(std::uint16_t port, std::uint8_t value) {
   switch (port) {
-    case DacWriteIndexPort:
+    case pc::vga::DacWriteIndex:
       writeIndex_ = value;
       writeComponent_ = 0;
       break;
-    case DacReadIndexPort:
+    case pc::vga::DacReadIndex:
       readIndex_ = value;
       readComponent_ = 0;
       break;
-    case DacDataPort:
+    case pc::vga::DacData:
       // The DAC keeps 6 bits a component; the top two bits of the byte are dropped.
       dac_[writeIndex_ * 3 + writeComponent_] = value & 0x3F;
       if (++writeComponent_ == 3) {
@@ -81,11 +90,11 @@ void Vga::Out8(std::uint16_t port, std::uint8_t value) {
         ++writeIndex_;  // wraps from 255 to 0, as the 8-bit index register does
       }
       break;
-    case AttributePort:
+    case pc::vga::AttributeController:
       if (!attributeData_) {
         attributeIndex_ = value & 0x1F;
-        paletteAddressSource_ = (value & PaletteAddressSource) != 0;
-      } else if (attributeIndex_ == OverscanRegister) {
+        paletteAddressSource_ = (value & pc::vga::PaletteAddressSource) != 0;
+      } else if (attributeIndex_ == pc::vga::OverscanRegister) {
         overscan_ = value;
       }
       attributeData_ = !attributeData_;

@@ -1,42 +1,19 @@
 #include "music/Card.h"
 
-#include "machine/Pc.h"
 #include "music/Module.h"
+#include "pc/Gf1Registers.h"
+#include "pc/Pc.h"
 
 namespace music {
 namespace {
 
-// Ports relative to GusBasePort.
-constexpr std::uint16_t MixControl = 0x000;
-constexpr std::uint16_t IrqStatus = 0x006;
-constexpr std::uint16_t VoiceSelect = 0x102;
-constexpr std::uint16_t RegisterSelect = 0x103;
-constexpr std::uint16_t Data16 = 0x104;
-constexpr std::uint16_t Data8 = 0x105;
-constexpr std::uint16_t DramData = 0x107;
+using namespace pc::gf1;
 
-// GF1 registers; reading a voice register uses its number + 80h.
-constexpr std::uint8_t VoiceControl = 0x00;
-constexpr std::uint8_t RampRate = 0x06;
-constexpr std::uint8_t RampStart = 0x07;
-constexpr std::uint8_t RampEnd = 0x08;
-constexpr std::uint8_t CurrentVolume = 0x09;
-constexpr std::uint8_t PanPosition = 0x0C;
-constexpr std::uint8_t RampControl = 0x0D;
-constexpr std::uint8_t ActiveVoices = 0x0E;
-constexpr std::uint8_t DmaControl = 0x41;
-constexpr std::uint8_t DramAddressLow = 0x43;
-constexpr std::uint8_t DramAddressHigh = 0x44;
-constexpr std::uint8_t TimerControl = 0x45;
-constexpr std::uint8_t SamplingControl = 0x49;
-constexpr std::uint8_t Reset = 0x4C;
-constexpr std::uint8_t ReadOffset = 0x80;
-constexpr std::uint8_t IrqSource = 0x8F;
-
-constexpr std::uint8_t VoiceStop = 3, RampOff = 3, RampUp = 0x00, RampDown = 0x40;
+constexpr std::uint8_t VoiceStop = Stopped | StopRequest, RampOff = Stopped | StopRequest, RampUp = 0x00,
+                       RampDown = Backwards;
 constexpr std::uint8_t FastestRamp = 0x3F;           // 63 steps every frame
-constexpr std::uint8_t TwentyVoices = 0xC0 + 19;     // 30,870 frames a second
-constexpr int CardVoices = 32, PlayedVoices = 20;
+constexpr int PlayedVoices = 20;
+constexpr std::uint8_t TwentyVoices = ActiveVoicesBase + PlayedVoices - 1;  // 30,870 frames a second
 
 std::uint16_t Port(std::uint16_t offset) { return static_cast<std::uint16_t>(GusBasePort + offset); }
 
@@ -96,8 +73,8 @@ void WriteVoiceAddress(VoiceAddress pair, std::uint32_t address) {
 }
 
 std::uint16_t ReadVoicePosition() {
-  const std::uint16_t high = ReadRegister16(static_cast<std::uint8_t>(VoiceAddress::Position) + ReadOffset);
-  const std::uint16_t low = ReadRegister16(static_cast<std::uint8_t>(VoiceAddress::Position) + 1 + ReadOffset);
+  const std::uint16_t high = ReadRegister16(ReadOffset + PositionHigh);
+  const std::uint16_t low = ReadRegister16(ReadOffset + PositionLow);
   return static_cast<std::uint16_t>((high << 7) | (low >> 9));
 }
 
@@ -139,8 +116,8 @@ void PokeDram(std::uint32_t address, std::uint8_t value) {
   pc::Out8(Port(DramData), value);
 }
 
-void EnableOutput() { pc::Out8(Port(MixControl), 1); }   // line out on, line in off
-void DisableOutput() { pc::Out8(Port(MixControl), 3); }  // line out off, line in off
+void EnableOutput() { pc::Out8(Port(MixControl), LineInOff); }
+void DisableOutput() { pc::Out8(Port(MixControl), LineInOff | LineOutOff); }
 
 void InitCard() {
   for (int period = 108; period <= HighestPeriod; ++period) {
@@ -149,7 +126,7 @@ void InitCard() {
   }
   WriteRegister8(Reset, 0);
   CardDelay();
-  WriteRegister8(Reset, 1);
+  WriteRegister8(Reset, ResetRun);
   CardDelay();
   WriteRegister8(DmaControl, 0);
   WriteRegister8(TimerControl, 0);
@@ -160,11 +137,11 @@ void InitCard() {
   ReadRegister8(DmaControl);
   ReadRegister8(SamplingControl);
   ReadRegister8(IrqSource);
-  for (int voice = CardVoices - 1; voice >= 0; --voice) StopVoice(static_cast<std::uint8_t>(voice));
+  for (int voice = VoiceCount - 1; voice >= 0; --voice) StopVoice(static_cast<std::uint8_t>(voice));
   ReadRegister8(DmaControl);
   ReadRegister8(SamplingControl);
   ReadRegister8(IrqSource);
-  WriteRegister8(Reset, 7);  // running, DAC and interrupt line on
+  WriteRegister8(Reset, ResetRun | ResetDac | ResetIrq);
   for (int voice = 0; voice < PlayedVoices; ++voice) {
     SelectVoice(static_cast<std::uint8_t>(voice));
     WriteRegister8(RampRate, FastestRamp);

@@ -4,6 +4,8 @@
 // and the few voice operations the loader and the player are built from.
 #include <cstdint>
 
+#include "pc/Gf1Registers.h"
+
 namespace music {
 
 // 220h unless the command line chose another.
@@ -23,7 +25,11 @@ constexpr int PanRow(int channelCount) { return channelCount / 2 - 2; }
 std::uint16_t ScaledVolume(std::uint16_t volume);
 
 // The address register pairs of a voice: the high register's number.
-enum class VoiceAddress : std::uint8_t { LoopStart = 0x02, End = 0x04, Position = 0x0A };
+enum class VoiceAddress : std::uint8_t {
+  LoopStart = pc::gf1::LoopStartHigh,
+  End = pc::gf1::EndHigh,
+  Position = pc::gf1::PositionHigh
+};
 
 void InitCard();
 void CardDelay();

@@ -2,13 +2,14 @@
 
 #include <cstring>
 
-#include "display/Composition.h"
 #include "render3d/ScanConversion.h"
 
 namespace render3d {
 
+std::uint8_t FrameBuffer[ScreenWidth * ScreenHeight];
+
 void FillGouraudSpan(int row, std::int16_t xl, std::int16_t xr, std::uint8_t cl, std::uint8_t cr) {
-  constexpr int RightColumn = display::ScreenWidth - 1;
+  constexpr int RightColumn = ScreenWidth - 1;
   if (xr < 0 || xl > RightColumn) return;
   const int width = xr - xl + 1;
   const auto step = static_cast<std::int16_t>(256 * (cr - cl) / width);
@@ -19,7 +20,7 @@ void FillGouraudSpan(int row, std::int16_t xl, std::int16_t xr, std::uint8_t cl,
     colour = static_cast<std::uint16_t>(colour + -x * step);
     x = 0;
   }
-  std::uint8_t* pixel = display::FrameBuffer + row * display::ScreenWidth;
+  std::uint8_t* pixel = FrameBuffer + row * ScreenWidth;
   const auto put = [&] {
     pixel[x++] = static_cast<std::uint8_t>(colour >> 8);
     colour = static_cast<std::uint16_t>(colour + step);

@@ -6,7 +6,7 @@
 
 #include "control/CommandLine.h"
 #include "machine/Machine.h"
-#include "machine/Pc.h"
+#include "pc/Platform.h"
 #include "music/Card.h"
 
 namespace {
@@ -15,7 +15,7 @@ std::uint16_t PortFor(const std::string& tail) {
   machine::MachineConfig config;
   config.dos.commandTail = tail;
   machine::Machine pc(config);
-  const pc::MachineScope scope(pc);
+  const pc::PlatformScope scope(pc);
   music::GusBasePort = 0x220;
   std::fill(std::begin(control::CharacterPresent), std::end(control::CharacterPresent), false);
   control::ParseCommandLine(pc::DosProgramPrefix());

@@ -3,12 +3,13 @@
 
 #include <map>
 
-#include "TextAssetsSnapshot.h"
+#include "support/BusTiming.h"
+#include "support/TextAssetsSnapshot.h"
 #include "control/MainPart.h"
 #include "display/Composition.h"
 #include "display/VgaAccess.h"
 #include "machine/Machine.h"
-#include "machine/Pc.h"
+#include "pc/Platform.h"
 #include "render3d/Rotation.h"
 #include "text/Pages.h"
 
@@ -26,7 +27,7 @@ struct FrameState {
 // Runs the main part as after the title (mode 13h, black DAC), with input
 // given by loop frame: frame 1 is the first frame after the fade-in. Retrace
 // 64 + k starts loop frame k.
-class MainPartRun : public ::testing::Test, public machine::MachineObserver {
+class MainPartRun : public ::testing::Test, public machine::MachineListener {
  protected:
   static constexpr std::uint64_t FadeInRetraces = 64;
 
@@ -34,9 +35,10 @@ class MainPartRun : public ::testing::Test, public machine::MachineObserver {
     control::PageRewind = false;
     text::CurrentPage = 0;
     std::fill(std::begin(display::FrameBuffer), std::end(display::FrameBuffer), 0);
-    pc.SetObserver(this);
+    pc.AddListener(*this);
   }
-  void OnRetrace(std::uint64_t retrace) override {
+  void OnRetrace(const machine::RetraceFrame& frame) override {
+    const std::uint64_t retrace = frame.retrace;
     if (retrace > FadeInRetraces)
       states[static_cast<int>(retrace - FadeInRetraces - 1)] = {text::CurrentPage, control::PageRewind, render3d::RotationAngles};
   }
@@ -88,7 +90,7 @@ TEST_F(MainPartRun, ArrowKeysTurnPagesOnePerFrameAndStopAtPageZero) {
   const int expected[] = {1, 2, 3, 3, 2, 1, 0, 0, 0, 0};
   for (int frame = 1; frame <= 10; ++frame) EXPECT_EQ(PageAfter(frame), expected[frame - 1]) << frame;
   // Escape is read at the end of frame 11, then 64 retraces of fade-out.
-  EXPECT_EQ(pc.Now(), RetraceStart(FadeInRetraces + 11 + 64));
+  EXPECT_EQ(pc.Now(), RetraceStart(FadeInRetraces + 11 + 64) + DacUploadCycles);
 }
 
 TEST_F(MainPartRun, RightOnTheLastPageRunsThePagesBack) {
@@ -103,7 +105,7 @@ TEST_F(MainPartRun, RightOnTheLastPageRunsThePagesBack) {
   EXPECT_EQ(PageAfter(24), 0);  // the twelfth frame paints page 0 once more
   EXPECT_FALSE(states.at(24).rewind);
   EXPECT_EQ(PageAfter(25), 1);  // keys are read again from the thirteenth frame
-  EXPECT_EQ(pc.Now(), RetraceStart(FadeInRetraces + 26 + 64));  // Escape in the fourteenth
+  EXPECT_EQ(pc.Now(), RetraceStart(FadeInRetraces + 26 + 64) + DacUploadCycles);  // Escape in the fourteenth
 }
 
 TEST_F(MainPartRun, EscapeTypedBeforeTheMainPartStillShowsOneFrame) {
@@ -113,7 +115,7 @@ TEST_F(MainPartRun, EscapeTypedBeforeTheMainPartStillShowsOneFrame) {
   pc.ScheduleInput(escape);
   Run();
   // The fade-in, one frame of the loop, the fade-out.
-  EXPECT_EQ(pc.Now(), RetraceStart(FadeInRetraces + 1 + 64));
+  EXPECT_EQ(pc.Now(), RetraceStart(FadeInRetraces + 1 + 64) + DacUploadCycles);
 }
 
 TEST_F(MainPartRun, ShiftAndCtrlStepTheAngles) {

@@ -3,11 +3,12 @@
 
 #include <cstring>
 
-#include "DacRecorder.h"
-#include "TextAssetsSnapshot.h"
+#include "support/BusTiming.h"
+#include "support/DacRecorder.h"
+#include "support/TextAssetsSnapshot.h"
 #include "control/StartUp.h"
 #include "machine/Machine.h"
-#include "machine/Pc.h"
+#include "pc/Platform.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ TEST(StartUp, RunsTheTitleAndTheMainPartThenLeavesTheEndScreen) {
   int graphicsFrames = 0;
   for (const auto& [retrace, graphics] : recorder.graphics) graphicsFrames += graphics;
   EXPECT_EQ(graphicsFrames, 268 + 64 + 1 + 64);
-  EXPECT_EQ(pc.Now(), machine::RetraceStart(268 + 64 + 1 + 64));
+  EXPECT_EQ(pc.Now(), machine::RetraceStart(268 + 64 + 1 + 64) + DacUploadCycles);
   EXPECT_EQ(pc.Video().Mode(), machine::VideoMode::Text80x25);
 
   const std::uint8_t* text = pc.Ram().At(0xB800);

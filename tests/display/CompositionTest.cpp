@@ -6,11 +6,11 @@
 #include <cstring>
 #include <numbers>
 
-#include "TextAssetsSnapshot.h"
+#include "support/TextAssetsSnapshot.h"
 #include "display/Composition.h"
 #include "display/MainPalette.h"
 #include "machine/Machine.h"
-#include "machine/Pc.h"
+#include "pc/Platform.h"
 #include "render3d/Rotation.h"
 #include "text/Pages.h"
 
@@ -79,7 +79,7 @@ class Compose : public ::testing::Test {
   std::uint8_t Screen(int x, int y) { return pc::Segment(0xA000)[y * 320 + x]; }
   TextAssetsSnapshot snapshot;
   machine::Machine pc;
-  pc::MachineScope scope{pc};
+  pc::PlatformScope scope{pc};
 };
 
 TEST_F(Compose, TextIsReadLinearlyIntoTheNextRowAndTheBanner) {

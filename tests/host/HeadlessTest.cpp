@@ -9,7 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "TextAssetsSnapshot.h"
+#include "support/TextAssetsSnapshot.h"
+#include "app/Invitation.h"
 #include "control/StartUp.h"
 #include "display/Title.h"
 #include "host/HeadlessHost.h"
@@ -57,7 +58,7 @@ class Headless : public ::testing::Test {
     options.recordDirectory = (directory / name).string();
     const TextAssetsSnapshot carried;  // each run prepares the text layer and the font in place
     std::ostringstream o, e;
-    const int status = host::RunHeadless(options, control::RunInvitation, o, e, false);
+    const int status = host::RunHeadless(options, app::InvitationMachine(options), control::RunInvitation, o, e, false);
     *out = o.str();
     *err = e.str();
     return status;

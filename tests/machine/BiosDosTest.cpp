@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "machine/Machine.h"
-#include "machine/Pc.h"
+#include "pc/Platform.h"
 
 namespace {
 
@@ -54,9 +54,30 @@ TEST(Keyboard, BufferHoldsFifteenAndDropsTheRest) {
   EXPECT_FALSE(pc.Keys().Take());
 }
 
+// What service 00h gives for a key pressed with Ctrl held.
+TEST(Keyboard, CtrlChangesArrowsAndLettersAsTheBiosDoes) {
+  const struct {
+    const char* key;
+    bool stored;
+    Keystroke given;
+  } cases[] = {
+      {"Left", true, {0x73, 0}},   {"Right", true, {0x74, 0}}, {"Up", false, {}},
+      {"Down", false, {}},         {"A", true, {0x1E, 0x01}},  {"Escape", true, {0x01, 0x1B}},
+      {"F1", true, {0x3B, 0}},
+  };
+  for (const auto& c : cases) {
+    Machine pc;
+    pc.Keys().SetHeld(ShiftKey::Ctrl, true);
+    EXPECT_EQ(pc.Keys().Press(*machine::KeystrokeForName(c.key)), c.stored) << c.key;
+    if (c.stored) {
+      EXPECT_EQ(*pc.Keys().Take(), c.given) << c.key;
+    }
+  }
+}
+
 TEST(Keyboard, ScriptedInputArrivesAtItsTime) {
   Machine pc;
-  const pc::MachineScope scope(pc);
+  const pc::PlatformScope scope(pc);
   pc.ScheduleInput(Press(5000, "Right"));
   pc.ScheduleInput(Shift(2000, ShiftKey::LeftShift, true));
   pc.ScheduleInput(Press(3000, "Q"));
@@ -68,19 +89,19 @@ TEST(Keyboard, ScriptedInputArrivesAtItsTime) {
   EXPECT_EQ(pc::BiosReadKeystroke(), (Keystroke{0x10, 'Q'}));  // a letter with Shift held
   EXPECT_EQ(pc.Now(), 3000u);
   EXPECT_EQ(pc::Segment(0x40)[0x17], 0x02);
-  EXPECT_EQ(pc::BiosReadKeystroke(), (Keystroke{0x4D, 0}));
+  EXPECT_EQ(pc::BiosReadKeystroke(), (Keystroke{0x74, 0}));  // Right under Ctrl
   EXPECT_EQ(pc::Segment(0x40)[0x17], 0x05);  // right Shift bit 0, Ctrl bit 2
   EXPECT_FALSE(pc::BiosKeystrokeWaiting());
 }
 
 TEST(Bios, ModeSetClearsTheScreenAndLoadsTheDefaultColours) {
   Machine pc;
-  const pc::MachineScope scope(pc);
+  const pc::PlatformScope scope(pc);
   pc::Segment(0xA000)[100] = 7;
   pc::BiosSetVideoMode(0x13);
   EXPECT_EQ(pc.Video().Mode(), machine::VideoMode::Graphics320x200);
   EXPECT_EQ(pc::Segment(0xA000)[100], 0);
-  const auto& dac = pc.Video().Dac();
+  const auto& dac = pc.Video().Colours();
   EXPECT_EQ(dac[1 * 3 + 2], 42);                  // blue
   EXPECT_EQ(dac[15 * 3], 63);                     // white
   EXPECT_EQ(dac[31 * 3], 63);                     // the last grey
@@ -101,7 +122,7 @@ TEST(Dos, ProgramPrefixHoldsTheCommandTail) {
   machine::MachineConfig config;
   config.dos.commandTail = " /port3 x";
   Machine pc(config);
-  const pc::MachineScope scope(pc);
+  const pc::PlatformScope scope(pc);
   const std::uint8_t* prefix = pc::Segment(pc::DosProgramPrefix());
   EXPECT_EQ(pc::DosProgramPrefix(), 0x0B40);
   EXPECT_EQ(prefix[0x80], 9);
@@ -113,7 +134,7 @@ TEST(Dos, ProgramPrefixHoldsTheCommandTail) {
 
 TEST(Dos, MemoryArenaResizesAllocatesAndFrees) {
   Machine pc;
-  const pc::MachineScope scope(pc);
+  const pc::PlatformScope scope(pc);
   const std::uint16_t psp = pc::DosProgramPrefix();
   EXPECT_FALSE(pc::DosAllocate(1));  // the program owns everything at first
   ASSERT_TRUE(pc::DosResizeBlock(psp, 0x4B00));
@@ -154,7 +175,7 @@ class DosFiles : public ::testing::Test {
 
 TEST_F(DosFiles, OpenReadSeekClose) {
   Machine pc;
-  const pc::MachineScope scope(pc);
+  const pc::PlatformScope scope(pc);
   const auto handle = pc::DosOpenForReading("korvo2.mod");  // DOS names are case-blind
   ASSERT_TRUE(handle);
   EXPECT_EQ(*handle, 5);
@@ -175,9 +196,9 @@ TEST_F(DosFiles, OpenReadSeekClose) {
 
 TEST_F(DosFiles, ModuleOptionServesAnotherFileAsTheModule) {
   machine::MachineConfig config;
-  config.dos.moduleFile = (directory / "other.bin").string();
+  config.dos.served.push_back({"korvo2.mod", (directory / "other.bin").string()});
   Machine pc(config);
-  const pc::MachineScope scope(pc);
+  const pc::PlatformScope scope(pc);
   const auto handle = pc::DosOpenForReading("korvo2.mod");
   ASSERT_TRUE(handle);
   std::uint8_t buffer[8];
@@ -187,7 +208,7 @@ TEST_F(DosFiles, ModuleOptionServesAnotherFileAsTheModule) {
 
 TEST(Dos, PrintStringWritesAtTheCursorAndScrolls) {
   Machine pc;
-  const pc::MachineScope scope(pc);
+  const pc::PlatformScope scope(pc);
   pc::BiosSetCursor(0, 24, 70);
   pc::DosPrintString("    Not enough memory!$ignored");
   // The line wrapped past column 79 and the screen scrolled up one row.

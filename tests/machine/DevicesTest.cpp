@@ -5,7 +5,7 @@
 
 #include "display/VgaAccess.h"
 #include "machine/Machine.h"
-#include "machine/Pc.h"
+#include "pc/Platform.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ using machine::Ticks;
 class Devices : public ::testing::Test {
  protected:
   Machine pc;
-  pc::MachineScope scope{pc};
+  pc::PlatformScope scope{pc};
 };
 
 struct Recording : machine::PortDevice {
@@ -39,7 +39,7 @@ TEST_F(Devices, UnclaimedPortsFloatAndSplitWordsReachEachOwner) {
 TEST_F(Devices, DacTakesThreeComponentsPerEntryAndMovesOn) {
   pc::Out8(0x3C8, 254);
   for (std::uint8_t v : {1, 2, 3, 4, 5, 0xFF, 7, 8, 9}) pc::Out8(0x3C9, v);
-  const auto& dac = pc.Video().Dac();
+  const auto& dac = pc.Video().Colours();
   EXPECT_EQ(dac[254 * 3], 1);
   EXPECT_EQ(dac[255 * 3 + 2], 0x3F);  // six bits kept
   EXPECT_EQ(dac[0], 7);               // the index wrapped from 255 to 0
@@ -72,13 +72,26 @@ TEST_F(Devices, WaitRetraceReturnsAtTheStartOfTheNextRetrace) {
   EXPECT_EQ(pc.Now(), machine::RetraceStart(143));
 }
 
-TEST_F(Devices, BorderResetsDoNotMoveTheFrame) {
+// Each bus access takes a tick. A third back-to-back read of an unchanged
+// status is a poll, whoever makes it: the clock goes on to the edge.
+TEST_F(Devices, RepeatedStatusReadsAreAPollThatEndsAtTheEdge) {
   display::WaitRetrace();
-  display::ResetBorder();
-  display::ResetBorder();
-  EXPECT_TRUE(machine::Vga::InRetrace(pc.Now()));
+  const machine::Ticks start = pc.Now();
+  pc::Out8(0x3C8, 0);
+  EXPECT_EQ(pc::In8(0x3DA), 0x09);  // read as it stands, a tick after the write
+  EXPECT_EQ(pc::In8(0x3DA), 0x09);
+  EXPECT_EQ(pc.Now(), start + 3);
+  EXPECT_EQ(pc::In8(0x3DA), 0x00);  // read again: polled on to the retrace's end
+  EXPECT_EQ(pc.Now(), machine::RetraceEnd(1));
+  // A wait that starts right after that sees the bit clear at once and waits one edge only.
   display::WaitRetrace();
   EXPECT_EQ(pc.Now(), machine::RetraceStart(2));
+  // Border resets between waits move nothing.
+  display::ResetBorder();
+  display::ResetBorder();
+  EXPECT_EQ(pc.Now(), machine::RetraceStart(2) + 6);
+  display::WaitRetrace();
+  EXPECT_EQ(pc.Now(), machine::RetraceStart(3));
 }
 
 TEST_F(Devices, AttributeControllerFlipFlopAndOverscan) {
@@ -129,7 +142,7 @@ TEST_F(Devices, DisabledInterruptsHoldOneRequestUntilEnabled) {
   EXPECT_EQ(interruptCount, 0);
   pc::EnableInterrupts();
   EXPECT_EQ(interruptCount, 1);
-  EXPECT_EQ(pc.Now(), 5u * 65536 + 1);
+  EXPECT_EQ(pc.Now(), 5u * 65536 + 2);  // and one bus cycle for the handler's end of interrupt
 }
 
 TEST_F(Devices, AnInterruptNotEndedBlocksTheNext) {
@@ -148,8 +161,10 @@ TEST_F(Devices, BiosTimerCountsTicksSinceMidnight) {
   std::uint32_t ticks;
   std::memcpy(&ticks, pc::Segment(0x40) + 0x6C, 4);
   EXPECT_EQ(ticks, 182u);  // 18.2 a second
-  // A chained handler sees the BIOS count too.
-  pc::SetVector(8, [] { pc::ChainInterrupt(machine::BiosTimerInterrupt); });
+  // A handler that chains to the vector it found keeps the BIOS counting.
+  static pc::InterruptHandler bios;
+  bios = pc::GetVector(8);
+  pc::SetVector(8, [] { pc::ChainInterrupt(bios); });
   pc.WaitUntil(20 * machine::PitHz);
   std::memcpy(&ticks, pc::Segment(0x40) + 0x6C, 4);
   EXPECT_EQ(ticks, 364u);

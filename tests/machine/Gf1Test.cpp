@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "machine/Machine.h"
-#include "machine/Pc.h"
+#include "pc/Platform.h"
 #include "music/Card.h"
 
 namespace {
@@ -15,27 +15,37 @@ using machine::Gf1;
 using music::WriteRegister16;
 using music::WriteRegister8;
 
-class Card : public ::testing::Test {
+class Card : public ::testing::Test, public machine::MachineListener {
  protected:
   void SetUp() override {
     music::GusBasePort = 0x220;
     music::InitCard();  // 20 voices, out of reset, output on below
     music::EnableOutput();
-    pc.Card().RenderUpTo(pc.Now());
-    pc.Card().TakeOutput();
-    rendered = 0;
+    pc.AddListener(*this);
   }
-  // Lets the clock run until `frames` more output frames have been rendered.
+  bool WantsAudio() const override { return true; }
+  void OnAudio(const machine::AudioChunk& chunk) override {
+    EXPECT_EQ(chunk.Rate(), 30870.0);
+    output.insert(output.end(), chunk.samples.begin(), chunk.samples.end());
+  }
+  // Lets the clock run until `frames` more output frames have ended. The
+  // first frame after a set-up is the one its last register write fell in.
   void RunFrames(int frames) {
-    rendered += frames;
-    const std::uint64_t slots = rendered * 20;
-    pc.WaitUntil((slots * machine::PitHz + Gf1::SlotRateHz - 1) / Gf1::SlotRateHz);
-    pc.Card().RenderUpTo(pc.Now());
-    for (const auto& chunk : pc.Card().TakeOutput()) {
-      EXPECT_EQ(chunk.rate, 30870u);
-      output.insert(output.end(), chunk.samples.begin(), chunk.samples.end());
+    if (!started) {  // what the card made during the set-up's own bus cycles is not the test's
+      Collect();
+      output.clear();
+      started = true;
+    }
+    const std::size_t target = output.size() + 2 * static_cast<std::size_t>(frames);
+    while (output.size() < target) {
+      // Short of the last frame's end, then a tick at a time: never a frame too many.
+      const std::size_t missing = (target - output.size()) / 2;
+      const auto ahead = static_cast<machine::Ticks>(static_cast<double>(missing - 1) * 20 * machine::PitHz / Gf1::SlotRateHz);
+      pc.WaitUntil(pc.Now() + std::max<machine::Ticks>(ahead, 1));
+      Collect();
     }
   }
+  void Collect() { pc.FlushAudio(); }
   void Upload(std::uint32_t address, const std::vector<std::int8_t>& bytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i) music::PokeDram(address + static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(bytes[i]));
   }
@@ -58,8 +68,8 @@ class Card : public ::testing::Test {
   }
 
   machine::Machine pc;
-  pc::MachineScope scope{pc};
-  std::uint64_t rendered = 0;
+  pc::PlatformScope scope{pc};
+  bool started = false;
   std::vector<std::int16_t> output;
 };
 
@@ -132,7 +142,7 @@ TEST_F(Card, PanSixAndNineSplitAConstantPower) {
   Upload(0, std::vector<std::int8_t>(17, 100));
   for (const int pan : {6, 9}) {
     Play(0, 0, 16, 1024, 0x08, 0xF800, static_cast<std::uint8_t>(pan));
-    output.clear();
+    started = false;
     RunFrames(10);
     const double ratio = static_cast<double>(output[output.size() - 2]) / output.back();
     // sqrt(9/6) the louder side's way.
@@ -159,7 +169,7 @@ TEST_F(Card, WritesBetweenFramesTakeEffectOnTheNextFrame) {
 
 TEST(CardPort, ACardAnswersOnlyAtItsOwnBase) {
   machine::Machine pc;  // the card's jumpers at 220h
-  const pc::MachineScope scope(pc);
+  const pc::PlatformScope scope(pc);
   music::GusBasePort = 0x240;
   music::InitCard();
   music::PokeDram(5, 77);
@@ -170,7 +180,7 @@ TEST(CardPort, ACardAnswersOnlyAtItsOwnBase) {
   machine::MachineConfig config;
   config.cardPort = 0x240;
   machine::Machine other(config);
-  const pc::MachineScope otherScope(other);
+  const pc::PlatformScope otherScope(other);
   music::InitCard();
   music::PokeDram(5, 77);
   EXPECT_EQ(other.Card().Peek(5), 77);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "machine/Machine.h"
-#include "machine/Pc.h"
+#include "pc/Platform.h"
 #include "music/Card.h"
 #include "music/Module.h"
 
@@ -19,7 +19,7 @@ class CardLayer : public ::testing::Test {
   }
   const machine::Gf1::Voice& Voice(int v) { return pc.Card().VoiceState(v); }
   machine::Machine pc;
-  pc::MachineScope scope{pc};
+  pc::PlatformScope scope{pc};
 };
 
 TEST_F(CardLayer, FrequencyTable) {
@@ -55,7 +55,7 @@ TEST_F(CardLayer, PanTable) {
 
 TEST_F(CardLayer, InitCardLeavesTwentyQuietVoicesReady) {
   EXPECT_EQ(pc.Card().ActiveVoices(), 20);
-  EXPECT_EQ(pc.Card().OutputRate(), 30870u);
+  EXPECT_EQ(pc.Card().OutputRate(), 30870.0);
   EXPECT_EQ(ReadRegister8(0x4C), 7);
   for (int v = 0; v < 32; ++v) {
     EXPECT_EQ(Voice(v).control & 3, 3) << v;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "TextAssetsSnapshot.h"
+#include "support/TextAssetsSnapshot.h"
 #include "text/Pages.h"
 
 namespace {

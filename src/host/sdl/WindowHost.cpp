@@ -35,7 +35,7 @@ double WallSeconds() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-class Window final : public machine::MachineObserver {
+class Window final : public machine::MachineListener {
  public:
   Window(machine::Machine& machine, const Options& options, std::ostream& err)
       : machine_(machine), options_(options), err_(err), ring_(RingFrames),
@@ -44,15 +44,17 @@ class Window final : public machine::MachineObserver {
 
   bool Open(std::string* problem);
   void Close();
-  void OnRetrace(std::uint64_t retrace) override;
-  void OnClockAdvanced() override;
+  bool WantsAudio() const override { return audio_ != 0; }
+  void OnRetrace(const machine::RetraceFrame& frame) override;
+  void OnAudio(const machine::AudioChunk& chunk) override;
+  void OnClockAdvanced(machine::Ticks now) override;
   void PrintStats(std::ostream& out) const;
 
  private:
-  void Pace() { pacer_.WaitFor(static_cast<double>(machine_.Now()) / machine::PitHz); }
+  void Pace(machine::Ticks now) { pacer_.WaitFor(static_cast<double>(now) / machine::PitHz); }
   void OpenAudio();
-  void FeedAudio();
   void PumpEvents();
+  void Show(const machine::RetraceFrame& frame);
   void Present();
   static void PlayAudio(void* ring, Uint8* stream, int bytes);
 
@@ -69,6 +71,7 @@ class Window final : public machine::MachineObserver {
   Pacer pacer_;
   HeldKeys held_;
   std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(PictureWidth * PictureHeight);
+  bool showing_ = false;  // a mode 13h picture is in the texture
   // What --stats reports.
   std::vector<double> presents_;
   double fillSum_ = 0;
@@ -127,14 +130,9 @@ void Window::PlayAudio(void* ring, Uint8* stream, int bytes) {
   static_cast<AudioRing*>(ring)->Pop(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 2);
 }
 
-void Window::FeedAudio() {
+void Window::OnAudio(const machine::AudioChunk& chunk) {
   resampled_.clear();
-  if (audio_ == 0) {  // silent: the card's output is only kept from piling up
-    machine_.Card().RenderUpTo(machine_.Now());
-    machine_.Card().TakeOutput();
-    return;
-  }
-  resampler_.TakeFrom(machine_.Card(), machine_.Now(), resampled_);
+  resampler_.Push(chunk, resampled_);
   ring_.Push(resampled_.data(), resampled_.size());
   // After a stall the ring may hold more than it should: the oldest goes.
   if (ring_.Frames() > AheadFrames + DeviceFrames) ring_.TrimTo(AheadFrames);
@@ -142,14 +140,12 @@ void Window::FeedAudio() {
   ++fillCount_;
 }
 
-void Window::OnClockAdvanced() {
-  Pace();
-  FeedAudio();
-}
+void Window::OnClockAdvanced(machine::Ticks now) { Pace(now); }
 
-void Window::OnRetrace(std::uint64_t) {
-  Pace();
+void Window::OnRetrace(const machine::RetraceFrame& frame) {
+  Pace(frame.time);
   PumpEvents();
+  Show(frame);
   Present();
 }
 
@@ -181,20 +177,22 @@ void Window::PumpEvents() {
   }
 }
 
+void Window::Show(const machine::RetraceFrame& frame) {
+  showing_ = frame.mode == machine::VideoMode::Graphics320x200;
+  if (!showing_) return;
+  std::uint32_t colours[256];
+  const machine::Dac& dac = *frame.dac;
+  for (int i = 0; i < 256; ++i)
+    colours[i] = 0xFF000000u | std::uint32_t{DacTo8Bit(dac[i * 3])} << 16 |
+                 std::uint32_t{DacTo8Bit(dac[i * 3 + 1])} << 8 | DacTo8Bit(dac[i * 3 + 2]);
+  for (std::size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = colours[frame.screen[i]];
+  SDL_UpdateTexture(texture_, nullptr, pixels_.data(), PictureWidth * 4);
+}
+
 void Window::Present() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  if (machine_.Video().Mode() == machine::VideoMode::Graphics320x200) {
-    std::uint32_t colours[256];
-    const auto& dac = machine_.Video().Dac();
-    for (int i = 0; i < 256; ++i)
-      colours[i] = 0xFF000000u | std::uint32_t{DacTo8Bit(dac[i * 3])} << 16 |
-                   std::uint32_t{DacTo8Bit(dac[i * 3 + 1])} << 8 | DacTo8Bit(dac[i * 3 + 2]);
-    const std::uint8_t* screen = machine_.Ram().At(machine::GraphicsSegment);
-    for (std::size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = colours[screen[i]];
-    SDL_UpdateTexture(texture_, nullptr, pixels_.data(), PictureWidth * 4);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  }
+  if (showing_) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
   if (options_.stats) presents_.push_back(WallSeconds());
 }
@@ -232,7 +230,8 @@ void Window::PrintStats(std::ostream& out) const {
 
 }  // namespace
 
-int RunInWindow(const Options& options, void (*program)(), std::ostream& out, std::ostream& err, bool terminal) {
+int RunInWindow(const Options& options, const machine::MachineConfig& config, void (*program)(), std::ostream& out,
+                std::ostream& err, bool terminal) {
   // Without this check SDL quietly falls back to an invisible offscreen window.
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
     err << "invite: there is no display to open a window on; to see the show without one, run\n"
@@ -240,7 +239,7 @@ int RunInWindow(const Options& options, void (*program)(), std::ostream& out, st
            "and look at DIR/frames and DIR/audio.wav\n";
     return 2;
   }
-  machine::Machine pc(MachineConfigFor(options));
+  machine::Machine pc(config);
   for (const machine::InputEvent& event : options.keys) pc.ScheduleInput(event);
   if (options.timeLimit) pc.SetTimeLimit(*options.timeLimit);
   Window window(pc, options, err);
@@ -249,9 +248,9 @@ int RunInWindow(const Options& options, void (*program)(), std::ostream& out, st
     err << "invite: cannot open a window (" << problem << "); run invite --headless --record DIR instead\n";
     return 2;
   }
-  pc.SetObserver(&window);
+  pc.AddListener(window);
   const machine::RunEnded ended = pc.Run(program);
-  pc.SetObserver(nullptr);
+  pc.RemoveListener(window);
   window.Close();
   if (options.stats) window.PrintStats(err);
   return ReportEnd(pc, ended, out, err, terminal);

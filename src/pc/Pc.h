@@ -1,21 +1,21 @@
 #pragma once
 // What the program sees of the PC: the instructions and services a real-mode
-// program uses, as free functions bound to the machine made current by a host
-// or a test.
+// program uses, as free functions bound to the platform that a host or a test
+// has made current. Nothing here knows how the platform provides them.
 #include <cstdint>
 #include <optional>
 
-#include "machine/Interrupts.h"
-#include "machine/Keyboard.h"
-
-namespace machine {
-class Machine;
-}
-
 namespace pc {
 
-using machine::InterruptHandler;
-using machine::Keystroke;
+// An interrupt vector points at a handler.
+using InterruptHandler = void (*)();
+
+// What BIOS keyboard service 00h gives for one keystroke: AH scan code, AL character code.
+struct Keystroke {
+  std::uint8_t scan = 0;
+  std::uint8_t character = 0;
+  bool operator==(const Keystroke&) const = default;
+};
 
 // IN and OUT.
 std::uint8_t In8(std::uint16_t port);
@@ -42,7 +42,7 @@ bool BiosKeystrokeWaiting();
 Keystroke BiosReadKeystroke();
 
 // DOS services of interrupt 21h.
-std::uint16_t DosProgramPrefix();
+std::uint16_t DosProgramPrefix();                                             // 62h
 bool DosResizeBlock(std::uint16_t segment, std::uint16_t paragraphs);        // 4Ah
 std::optional<std::uint16_t> DosAllocate(std::uint16_t paragraphs);           // 48h
 bool DosFree(std::uint16_t segment);                                          // 49h
@@ -52,17 +52,5 @@ std::optional<std::uint32_t> DosSeek(std::uint16_t handle, std::uint8_t origin, 
 bool DosClose(std::uint16_t handle);                                          // 3Eh
 void DosPrintString(const char* text);                                        // 09h, '$'-terminated
 [[noreturn]] void DosTerminate(std::uint8_t exitCode);                        // 4Ch
-
-// Makes a machine current for the lifetime of the scope.
-class MachineScope {
- public:
-  explicit MachineScope(machine::Machine& machine);
-  ~MachineScope();
-  MachineScope(const MachineScope&) = delete;
-  MachineScope& operator=(const MachineScope&) = delete;
-
- private:
-  machine::Machine* previous_;
-};
 
 }  // namespace pc

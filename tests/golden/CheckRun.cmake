@@ -1,0 +1,31 @@
+# A scripted headless run whose output must not change unless on purpose:
+# records it, hashes every frame, the text screen and audio.wav, and compares
+# them with the hashes checked in beside this script. With GOLDEN_UPDATE=1 in
+# the environment it writes the hashes instead (say why in the commit).
+file(REMOVE_RECURSE ${WORK})
+separate_arguments(run_arguments UNIX_COMMAND "${ARGUMENTS}")
+execute_process(COMMAND ${INVITE} --headless --record ${WORK} ${run_arguments}
+                RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE problem)
+if(NOT status EQUAL ${STATUS})
+  message(FATAL_ERROR "invite exited with ${status}, not ${STATUS}: ${problem}")
+endif()
+file(GLOB frames RELATIVE ${WORK} ${WORK}/frames/*.png)
+list(SORT frames)
+set(listing "")
+foreach(frame ${frames})
+  file(SHA256 ${WORK}/${frame} hash)
+  string(APPEND listing "${frame} ${hash}\n")
+endforeach()
+list(LENGTH frames count)
+string(SHA256 frames_hash "${listing}")
+file(SHA256 ${WORK}/audio.wav audio_hash)
+file(SHA256 ${WORK}/text.bin text_hash)
+set(actual "frames ${count} ${frames_hash}\naudio.wav ${audio_hash}\ntext.bin ${text_hash}\n")
+if(DEFINED ENV{GOLDEN_UPDATE})
+  file(WRITE ${EXPECTED} "${actual}")
+  return()
+endif()
+file(READ ${EXPECTED} expected)
+if(NOT actual STREQUAL expected)
+  message(FATAL_ERROR "the run's output changed:\n${actual}expected:\n${expected}")
+endif()
