@@ -9,6 +9,8 @@
 #include "pc/Pc.h"
 #include "pc/VgaRegisters.h"
 #include "music/Card.h"
+#include "music/Module.h"
+#include "music/Player.h"
 
 namespace control {
 
@@ -24,10 +26,20 @@ void RunInvitation() {
   // result is not examined: a failure shows later as a lack of memory.
   pc::DosResizeBlock(programPrefix, KeptParagraphs);
   music::InitCard();
+  music::SetPlayerDefaults();
+  if (!music::LoadModule(ModuleFileName)) {
+    // At the cursor DOS left, below the command line; the video mode stays.
+    pc::DosPrintString(music::LoadStatus == music::NotEnoughMemory ? NotEnoughMemoryMessage : FileNotFoundMessage);
+    ShowEndScreen();
+    pc::DosTerminate(music::LoadStatus == music::NotEnoughMemory ? NotEnoughMemoryExit : FileNotFoundExit);
+  }
+  music::StartPlayer();
 
   display::ShowTitle();
   MainPart();
 
+  music::StopPlayer();  // the music stops only after the last fade
+  music::FreeModule();
   display::SetTextMode();
   display::SetTextMode();
   ShowEndScreen();

@@ -14,6 +14,13 @@ extern const std::uint8_t EndScreen[EndScreenSize];
 inline constexpr std::uint16_t KeptParagraphs = 0x4B00;
 inline constexpr std::uint8_t EndScreenCursorRow = 22;
 
+inline constexpr const char* ModuleFileName = "korvo2.mod";
+inline constexpr const char* FileNotFoundMessage = "    File or path not found!$";
+inline constexpr const char* NotEnoughMemoryMessage = "    Not enough memory!$";
+// A failed load ends with DOS's own error numbers, so that a script can tell.
+inline constexpr std::uint8_t FileNotFoundExit = 2;
+inline constexpr std::uint8_t NotEnoughMemoryExit = 8;
+
 // The program as DOS starts it. Ends through DOS.
 void RunInvitation();
 // Shutdown's last screen: the EndScreen on rows 0 to 21, the cursor below it.

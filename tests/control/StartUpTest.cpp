@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <string>
 
 #include "support/BusTiming.h"
 #include "support/DacRecorder.h"
 #include "support/TextAssetsSnapshot.h"
+#include "app/Invitation.h"
 #include "control/StartUp.h"
 #include "machine/Machine.h"
 #include "pc/Platform.h"
@@ -14,7 +17,7 @@ namespace {
 
 TEST(StartUp, RunsTheTitleAndTheMainPartThenLeavesTheEndScreen) {
   const TextAssetsSnapshot carried;  // the run prepares the text layer and the font in place
-  machine::Machine pc;
+  machine::Machine pc(app::InvitationMachine({}));
   DacRecorder recorder(pc);
   machine::InputEvent key;
   key.time = 2 * machine::PitHz;
@@ -31,7 +34,12 @@ TEST(StartUp, RunsTheTitleAndTheMainPartThenLeavesTheEndScreen) {
   int graphicsFrames = 0;
   for (const auto& [retrace, graphics] : recorder.graphics) graphicsFrames += graphics;
   EXPECT_EQ(graphicsFrames, 268 + 64 + 1 + 64);
-  EXPECT_EQ(pc.Now(), machine::RetraceStart(268 + 64 + 1 + 64) + DacUploadCycles);
+  const std::uint64_t last = recorder.graphics.rbegin()->second ? recorder.graphics.rbegin()->first
+                                                                 : std::prev(recorder.graphics.end(), 2)->first;
+  // The last fade's upload, then the player's stop, within a millisecond.
+  EXPECT_GT(pc.Now(), machine::RetraceStart(last) + DacUploadCycles);
+  EXPECT_LT(pc.Now(), machine::RetraceStart(last) + machine::PitHz / 1000);
+  EXPECT_EQ(ended.exitCode, 0);
   EXPECT_EQ(pc.Video().Mode(), machine::VideoMode::Text80x25);
 
   const std::uint8_t* text = pc.Ram().At(0xB800);
@@ -43,6 +51,25 @@ TEST(StartUp, RunsTheTitleAndTheMainPartThenLeavesTheEndScreen) {
   EXPECT_EQ(pc.Rom().CursorRow(), 22);
   EXPECT_EQ(pc.Rom().CursorColumn(), 0);
   EXPECT_EQ(pc.Keys().Waiting(), 0);
+}
+
+// Without its module the program prints why at the cursor DOS left, puts
+// the end screen above it and ends with DOS's error number; no graphics mode.
+TEST(StartUp, AMissingModuleEndsWithTheMessageAndTheEndScreen) {
+  machine::MachineConfig config;
+  config.dos.served.push_back({"korvo2.mod", "/nonexistent/korvo2.mod"});
+  machine::Machine pc(config);
+  pc.SetTimeLimit(10 * machine::PitHz);
+  DacRecorder recorder(pc);
+  const machine::RunEnded ended = pc.Run(control::RunInvitation);
+  EXPECT_EQ(ended.exitCode, control::FileNotFoundExit);
+  for (const auto& [retrace, graphics] : recorder.graphics) EXPECT_FALSE(graphics) << retrace;
+  const std::uint8_t* text = pc.Ram().At(0xB800);
+  EXPECT_EQ(std::memcmp(text, control::EndScreen, control::EndScreenSize), 0);
+  const std::string message = "    File or path not found!";
+  for (std::size_t i = 0; i < message.size(); ++i) EXPECT_EQ(text[(24 * 80 + i) * 2], message[i]) << i;
+  EXPECT_EQ(pc.Rom().CursorRow(), 22);
+  EXPECT_EQ(pc.Rom().CursorColumn(), 0);
 }
 
 TEST(EndScreen, UsesOnlyItsSevenAttributes) {

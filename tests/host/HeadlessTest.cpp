@@ -70,12 +70,13 @@ TEST_F(Headless, RecordsTheShowAndTheEndScreen) {
   std::string out, err;
   ASSERT_EQ(Run("a", {}, &out, &err), 0) << err;
   const fs::path a = directory / "a";
-  // Retraces 1 to 397 are in mode 13h (title 268, main part 64 + 1 + 64 with
-  // Escape typed during the title); retrace 0 is the power-on's, in text mode.
-  EXPECT_FALSE(fs::exists(a / "frames/000000.png"));
-  EXPECT_TRUE(fs::exists(a / "frames/000001.png"));
-  EXPECT_TRUE(fs::exists(a / "frames/000397.png"));
-  EXPECT_FALSE(fs::exists(a / "frames/000398.png"));
+  // 397 retraces in mode 13h (title 268, main part 64 + 1 + 64 with Escape
+  // typed during the title), from the first after the module's upload: its
+  // samples take five bus cycles a byte, past retrace 1.
+  EXPECT_FALSE(fs::exists(a / "frames/000001.png"));
+  EXPECT_TRUE(fs::exists(a / "frames/000002.png"));
+  EXPECT_TRUE(fs::exists(a / "frames/000398.png"));
+  EXPECT_FALSE(fs::exists(a / "frames/000399.png"));
 
   const Png hold = ReadPng(a / "frames/000100.png");
   ASSERT_EQ(hold.pixels.size(), 64000u);
@@ -105,7 +106,7 @@ TEST_F(Headless, RecordsTheShowAndTheEndScreen) {
   EXPECT_EQ(rate, 48000u);
   EXPECT_EQ(bits, 16);
   EXPECT_EQ(dataBytes, wav.size() - 44);
-  EXPECT_NEAR(dataBytes / 4.0 / 48000, 397 / 70.086, 0.01);
+  EXPECT_NEAR(dataBytes / 4.0 / 48000, 398 / 70.086, 0.01);
 
   const std::string text = ReadFile(a / "text.bin");
   ASSERT_EQ(text.size(), 4002u);
@@ -120,7 +121,7 @@ TEST_F(Headless, RecordsTheShowAndTheEndScreen) {
 
 TEST_F(Headless, SameOptionsSameOutputBitForBit) {
   host::Options options;
-  options.frames = host::FrameList::Parse("0-3,60-70,250");
+  options.frames = host::FrameList::Parse("0-6,60-70,250");
   std::string out1, out2, err;
   ASSERT_EQ(Run("a", options, &out1, &err), 0);
   ASSERT_EQ(Run("b", options, &out2, &err), 0);
@@ -130,7 +131,7 @@ TEST_F(Headless, SameOptionsSameOutputBitForBit) {
     ++frames;
     EXPECT_EQ(ReadFile(entry.path()), ReadFile(directory / "b/frames" / entry.path().filename()));
   }
-  EXPECT_EQ(frames, 3 + 11 + 1);
+  EXPECT_EQ(frames, 5 + 11 + 1);  // the title from retrace 2
 }
 
 TEST_F(Headless, TimeLimitStopsTheRunWithStatus3) {

@@ -79,6 +79,9 @@ TEST(ClockArithmetic, MillisecondsRoundToTheNearestTick) {
 // The card written every millisecond for half an hour with nobody listening:
 // what it renders is dropped, so memory stays where a minute left it.
 TEST(Listeners, SoundNobodyTakesDoesNotPileUp) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's quarantine keeps freed memory: the peak says nothing here";
+#endif
   Machine pc;
   static Machine* running;
   static long peakAfterAMinute;
