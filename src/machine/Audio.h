@@ -14,7 +14,6 @@ struct AudioChunk {
 
   // Frames a second, exact as a ratio: 30,870 with 20 voices, 19,293.75 with 32.
   double Rate() const { return static_cast<double>(SlotRateHz) / slotsPerFrame; }
-  std::size_t Frames() const { return samples.size() / 2; }
 };
 
 }  // namespace machine

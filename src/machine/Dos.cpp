@@ -120,13 +120,12 @@ std::FILE* Dos::OpenHostFile(const char* name) const {
   const std::string lower = Lowercase(wanted);
   std::string path = wanted;
   std::error_code error;
-  for (const ServedFile& file : config_.served) {
-    if (Lowercase(file.name) != lower) continue;
-    if (file.hostPath.empty()) return fmemopen(const_cast<std::uint8_t*>(file.bytes), file.size, "rb");
-    path = file.hostPath;
-    return std::filesystem::is_regular_file(path, error) ? std::fopen(path.c_str(), "rb") : nullptr;
-  }
-  if (!std::filesystem::exists(wanted, error) && wanted.find_first_of("/\\") == std::string::npos) {
+  const auto served = std::find_if(config_.served.begin(), config_.served.end(),
+                                   [&lower](const ServedFile& file) { return Lowercase(file.name) == lower; });
+  if (served != config_.served.end()) {
+    if (served->hostPath.empty()) return fmemopen(const_cast<std::uint8_t*>(served->bytes), served->size, "rb");
+    path = served->hostPath;
+  } else if (!std::filesystem::exists(wanted, error) && wanted.find_first_of("/\\") == std::string::npos) {
     for (const auto& entry : std::filesystem::directory_iterator(".", error))
       if (Lowercase(entry.path().filename().string()) == lower) path = entry.path().string();
   }

@@ -19,6 +19,7 @@ Machine::Machine(MachineConfig config)
     : config_(config),
       clock_(config.startTime, *this),
       nextRetrace_(FirstRetraceAtOrAfter(config.startTime + 1)),
+      nextRetraceStart_(RetraceStart(nextRetrace_)),
       dos_(memory_, bios_, config.dos),
       card_(clock_, config.cardPort) {
   ports_.Attach(pc::pic::CommandPort, pc::pic::MaskPort, pic_);
@@ -153,7 +154,7 @@ void Machine::DeliverInterrupts() {
 }
 
 Ticks Machine::NextEvent() const {
-  Ticks next = std::min(pit_.NextInterrupt(), RetraceStart(nextRetrace_));
+  Ticks next = std::min(pit_.NextInterrupt(), nextRetraceStart_);
   if (!input_.empty()) next = std::min(next, input_.front().time);
   if (timeLimit_) next = std::min(next, *timeLimit_);
   return next;
@@ -171,14 +172,14 @@ void Machine::FlushAudio() {
 // Everything due at or before the present, in the order a PC would see it.
 void Machine::RunDueEvents() {
   const Ticks now = clock_.Now();
-  while (RetraceStart(nextRetrace_) <= now) {
+  while (nextRetraceStart_ <= now) {
     FlushAudio();
-    const RetraceFrame frame{nextRetrace_, RetraceStart(nextRetrace_), vga_.Mode(),
+    const RetraceFrame frame{nextRetrace_, nextRetraceStart_, vga_.Mode(),
                              memory_.At(vga_.Mode() == VideoMode::Graphics320x200 ? pc::vga::GraphicsSegment
                                                                                   : pc::vga::TextSegment),
                              &vga_.Colours()};
     for (MachineListener* listener : listeners_) listener->OnRetrace(frame);
-    ++nextRetrace_;
+    nextRetraceStart_ = RetraceStart(++nextRetrace_);
   }
   while (!input_.empty() && input_.front().time <= now) {
     const InputEvent event = input_.front();
@@ -208,7 +209,7 @@ Keystroke Machine::WaitForKeystroke() {
   while (!keyboard_.Peek()) {
     // Nothing to read: let the clock run on to the next input or, with none
     // scheduled, to the next retrace, where a real-time host brings new input.
-    Ticks next = RetraceStart(nextRetrace_);
+    Ticks next = nextRetraceStart_;
     if (!input_.empty()) next = std::min(next, std::max(input_.front().time, clock_.Now() + 1));
     WaitUntil(next);
   }

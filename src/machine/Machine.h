@@ -163,6 +163,7 @@ class Machine final : public pc::Platform, private Clock::Mover {
   MachineConfig config_;
   Clock clock_;
   std::uint64_t nextRetrace_;
+  Ticks nextRetraceStart_;  // RetraceStart(nextRetrace_), asked on every bus cycle
   std::optional<Ticks> timeLimit_;
   bool stopRequested_ = false;
   std::vector<MachineListener*> listeners_;

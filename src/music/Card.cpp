@@ -9,8 +9,7 @@ namespace {
 
 using namespace pc::gf1;
 
-constexpr std::uint8_t VoiceStop = Stopped | StopRequest, RampOff = Stopped | StopRequest, RampUp = 0x00,
-                       RampDown = Backwards;
+constexpr std::uint8_t RampOff = Stopped | StopRequest, RampUp = 0x00, RampDown = Backwards;
 constexpr std::uint8_t FastestRamp = 0x3F;           // 63 steps every frame
 constexpr int PlayedVoices = 20;
 constexpr std::uint8_t TwentyVoices = ActiveVoicesBase + PlayedVoices - 1;  // 30,870 frames a second

@@ -24,6 +24,11 @@ constexpr int PanRow(int channelCount) { return channelCount / 2 - 2; }
 // The VolumeTable value for a channel volume 0 to 63 scaled by VolumeScale / 64, rounded.
 std::uint16_t ScaledVolume(std::uint16_t volume);
 
+// Voice control values the player writes: stopped; playing forward once, or looping.
+inline constexpr std::uint8_t VoiceStop = pc::gf1::Stopped | pc::gf1::StopRequest;
+inline constexpr std::uint8_t VoiceOnce = 0x00;
+inline constexpr std::uint8_t VoiceLooping = pc::gf1::Loop;
+
 // The address register pairs of a voice: the high register's number.
 enum class VoiceAddress : std::uint8_t {
   LoopStart = pc::gf1::LoopStartHigh,

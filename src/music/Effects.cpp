@@ -17,9 +17,12 @@ void ClampVolume(ChannelState& channel, int volume) { channel.Volume = static_ca
 
 void SetFrequencyFromPeriod(ChannelState& channel) { channel.Frequency = FrequencyTable[channel.Period]; }
 
-// The last byte of the channel's sample; 0 for an empty one, so that no offset wraps past it.
-std::uint16_t LastByte(const ChannelState& channel) {
-  return channel.SampleEnd == 0 ? 0 : static_cast<std::uint16_t>(channel.SampleEnd - 1);
+// The note of a period in the channel's own finetune row: the note whose
+// period there is the smallest not below it; note 0 for periods past the row.
+std::uint8_t NoteInRow(std::uint16_t finetune, std::uint16_t period) {
+  for (int note = Notes - 1; note >= 0; --note)
+    if (PeriodTable[finetune & 0x0F][note] >= period) return static_cast<std::uint8_t>(note);
+  return 0;
 }
 
 // --- Row-tick handlers -------------------------------------------------------
@@ -201,11 +204,6 @@ const std::uint8_t VibratoTable[32] = {0,   25,  50,  74,  98,  120, 142, 162, 1
                                        225, 236, 244, 250, 254, 255, 254, 250, 244, 236, 225,
                                        212, 197, 180, 162, 142, 120, 98,  74,  50,  25};
 
-std::uint8_t NoteInRow(std::uint16_t finetune, std::uint16_t period) {
-  for (int note = Notes - 1; note >= 0; --note)
-    if (PeriodTable[finetune & 0x0F][note] >= period) return static_cast<std::uint8_t>(note);
-  return 0;
-}
 
 void RunRowEffect(ChannelState& channel) { Run(RowHandlers, RowExtendedHandlers, channel); }
 

@@ -14,8 +14,4 @@ extern const std::uint8_t VibratoTable[32];
 void RunRowEffect(ChannelState& channel);
 void RunTickEffect(ChannelState& channel);
 
-// The note of a period in the channel's own finetune row: the note whose
-// period there is the smallest not below it; note 0 for periods past the row.
-std::uint8_t NoteInRow(std::uint16_t finetune, std::uint16_t period);
-
 }  // namespace music

@@ -31,7 +31,7 @@ std::uint16_t CarriedOffset(const ChannelState& channel) {
   const std::uint16_t previous = channel.PreviousInstrument;
   if (previous == 0 || previous > MaxInstruments) return 0;
   std::uint16_t p = static_cast<std::uint16_t>(ReadVoicePosition() - static_cast<std::uint16_t>(DramAddress[previous - 1]));
-  if (p >= channel.SampleEnd) p = channel.SampleEnd == 0 ? 0 : static_cast<std::uint16_t>(channel.SampleEnd - 1);
+  if (p >= channel.SampleEnd) p = LastByte(channel);
   return p;
 }
 
@@ -135,12 +135,12 @@ void UpdateStage() {
     ChannelState& channel = Channels[c];
     SelectVoice(static_cast<std::uint8_t>(c));
     if (channel.Trigger == TriggerNote) {
-      WriteRegister8(pc::gf1::VoiceControl, pc::gf1::Stopped | pc::gf1::StopRequest);
+      WriteRegister8(pc::gf1::VoiceControl, VoiceStop);
       CardDelay();
       MoveVoice(channel);
       if (ChangesInstrument(channel)) {
         SetSampleBounds(channel);
-        WriteRegister8(pc::gf1::VoiceControl, pc::gf1::Stopped | pc::gf1::StopRequest);
+        WriteRegister8(pc::gf1::VoiceControl, VoiceStop);
       }
     } else if (channel.Trigger == TriggerInstrument && ChangesInstrument(channel)) {
       const std::uint16_t carried = CarriedOffset(channel);

@@ -56,6 +56,12 @@ extern ChannelState Channels[MaxChannels];
 
 enum : std::uint16_t { TriggerNone = 0, TriggerInstrument = 1, TriggerNote = 2 };
 
+// The last byte of the channel's sample, where offsets past its end are
+// held; 0 for an empty one, so that no offset wraps past it.
+inline std::uint16_t LastByte(const ChannelState& channel) {
+  return channel.SampleEnd == 0 ? 0 : static_cast<std::uint16_t>(channel.SampleEnd - 1);
+}
+
 // The player's timer interrupts counted since the main part last set it to
 // 0: one a millisecond. Each access from the main flow is one whole 32-bit
 // access, which the interrupt cannot split.

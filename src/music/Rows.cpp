@@ -38,12 +38,12 @@ void TakeInstrument(ChannelState& channel, std::uint16_t instrument) {
   channel.Trigger = TriggerInstrument;
   channel.SampleStart = present ? DramAddress[i] : 0;
   channel.Finetune = present ? Finetune[i] : 0;
-  channel.VoiceMode = 0;
+  channel.VoiceMode = VoiceOnce;
   channel.SampleEnd = present ? Length[i] : 0;
   channel.LoopStart = present ? LoopStart[i] : 0;
   channel.LoopLength = present ? LoopLength[i] : 0;
   if (channel.LoopLength > 2) {
-    channel.VoiceMode = 8;
+    channel.VoiceMode = VoiceLooping;
     const std::uint32_t loopEnd = channel.LoopStart + channel.LoopLength;
     if (loopEnd <= channel.SampleEnd) channel.SampleEnd = static_cast<std::uint16_t>(loopEnd);
   }
