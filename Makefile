@@ -31,7 +31,10 @@ test-sanitized: setup
 run: build
 	./$(BUILD)/invite
 
-bench: build
+bench:
+	@tools/install-packages.sh bench
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release > /dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
 	@for b in $(BUILD)/bench/*_bench; do "$$b"; done
 
 clean:

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running need, when
-# any is missing. Uses sudo when not root.
+# any is missing. Uses sudo when not root. With "bench", also the MOD players
+# the music benchmark measures side by side.
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,7 @@ packages=(
   libx11-dev libpng-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra libsamplerate0-dev libsdl2-dev
   sox xvfb xauth xdotool x11-apps imagemagick
 )
+[ "${1:-}" = bench ] && packages+=(libopenmpt-dev libxmp-dev)
 
 missing=()
 for package in "${packages[@]}"; do

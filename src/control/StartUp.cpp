@@ -19,6 +19,13 @@ void ShowEndScreen() {
   pc::BiosSetCursor(0, EndScreenCursorRow, 0);
 }
 
+std::uint8_t ReportLoadFailure() {
+  // At the cursor DOS left, below the command line; the video mode stays.
+  const bool memory = music::LoadStatus == music::NotEnoughMemory;
+  pc::DosPrintString(memory ? NotEnoughMemoryMessage : FileNotFoundMessage);
+  return memory ? NotEnoughMemoryExit : FileNotFoundExit;
+}
+
 void RunInvitation() {
   const std::uint16_t programPrefix = pc::DosProgramPrefix();
   ParseCommandLine(programPrefix);
@@ -28,10 +35,9 @@ void RunInvitation() {
   music::InitCard();
   music::SetPlayerDefaults();
   if (!music::LoadModule(ModuleFileName)) {
-    // At the cursor DOS left, below the command line; the video mode stays.
-    pc::DosPrintString(music::LoadStatus == music::NotEnoughMemory ? NotEnoughMemoryMessage : FileNotFoundMessage);
+    const std::uint8_t exitCode = ReportLoadFailure();
     ShowEndScreen();
-    pc::DosTerminate(music::LoadStatus == music::NotEnoughMemory ? NotEnoughMemoryExit : FileNotFoundExit);
+    pc::DosTerminate(exitCode);
   }
   music::StartPlayer();
 

@@ -23,6 +23,8 @@ inline constexpr std::uint8_t NotEnoughMemoryExit = 8;
 
 // The program as DOS starts it. Ends through DOS.
 void RunInvitation();
+// After a failed LoadModule: DOS prints why; returns the exit code that says it.
+std::uint8_t ReportLoadFailure();
 // Shutdown's last screen: the EndScreen on rows 0 to 21, the cursor below it.
 void ShowEndScreen();
 

@@ -18,6 +18,33 @@ std::optional<std::uint64_t> ParseNumber(const std::string& text, int base = 10)
 
 }  // namespace
 
+OptionReader::OptionReader(const std::vector<std::string>& arguments, std::size_t* at)
+    : arguments_(arguments), at_(at), name_(arguments[*at]) {
+  if (const std::size_t equals = name_.find('='); name_.rfind("--", 0) == 0 && equals != std::string::npos) {
+    value_ = name_.substr(equals + 1);
+    name_.resize(equals);
+  }
+}
+
+std::optional<std::string> OptionReader::Value(std::string* error) {
+  if (value_) return value_;
+  if (*at_ + 1 < arguments_.size()) return arguments_[++*at_];
+  *error = name_ + " needs a value (see --help)";
+  return std::nullopt;
+}
+
+std::optional<std::uint16_t> ParseCardPort(const std::string& text, std::string* error) {
+  std::string digits = text;
+  if (digits.rfind("0x", 0) == 0 || digits.rfind("0X", 0) == 0) digits = digits.substr(2);
+  const auto port = ParseNumber(digits, 16);
+  // The card's jumpers offer 210h to 260h; the program's digits reach 200h too.
+  if (!port || *port < 0x200 || *port > 0x260 || (*port & 0xF) != 0) {
+    *error = "--card-port: '" + text + "' is not one of 200, 210, 220, 230, 240, 250, 260 (hexadecimal)";
+    return std::nullopt;
+  }
+  return static_cast<std::uint16_t>(*port);
+}
+
 std::optional<FrameList> FrameList::Parse(const std::string& text) {
   FrameList list;
   std::size_t start = 0;
@@ -49,18 +76,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
       words.push_back(argument);
       continue;
     }
-    std::string name = argument;
-    std::optional<std::string> value;
-    if (const std::size_t equals = argument.find('='); equals != std::string::npos) {
-      name = argument.substr(0, equals);
-      value = argument.substr(equals + 1);
-    }
-    const auto needValue = [&]() -> std::optional<std::string> {
-      if (value) return value;
-      if (i + 1 < arguments.size()) return arguments[++i];
-      *error = name + " needs a value (see --help)";
-      return std::nullopt;
-    };
+    OptionReader option(arguments, &i);
+    const std::string& name = option.Name();
+    const bool value = option.HasInlineValue();
+    const auto needValue = [&] { return option.Value(error); };
     if (name == "--headless" && !value) {
       options.headless = true;
     } else if (name == "--fullscreen" && !value) {
@@ -123,15 +142,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
     } else if (name == "--card-port") {
       const auto text = needValue();
       if (!text) return std::nullopt;
-      std::string digits = *text;
-      if (digits.rfind("0x", 0) == 0 || digits.rfind("0X", 0) == 0) digits = digits.substr(2);
-      const auto port = ParseNumber(digits, 16);
-      // The card's jumpers offer 210h to 260h; the program's digits reach 200h too.
-      if (!port || *port < 0x200 || *port > 0x260 || (*port & 0xF) != 0) {
-        *error = "--card-port: '" + *text + "' is not one of 200, 210, 220, 230, 240, 250, 260 (hexadecimal)";
-        return std::nullopt;
-      }
-      options.cardPort = static_cast<std::uint16_t>(*port);
+      const auto port = ParseCardPort(*text, error);
+      if (!port) return std::nullopt;
+      options.cardPort = *port;
     } else {
       *error = "unknown option '" + argument + "' (see --help)";
       return std::nullopt;

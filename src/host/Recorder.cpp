@@ -16,14 +16,8 @@ std::string Recorder::Prepare() {
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(directory_) / "frames", error);
   if (error) return "cannot make " + directory_ + "/frames: " + error.message();
-  audio_ = std::make_unique<WavWriter>(directory_ + "/audio.wav", Resampler::OutputRate);
+  audio_ = std::make_unique<SoundFile>(directory_ + "/audio.wav");
   return audio_->Problem();
-}
-
-void Recorder::OnAudio(const machine::AudioChunk& chunk) {
-  resampled_.clear();
-  resampler_.Push(chunk, resampled_);
-  audio_->Write(resampled_);
 }
 
 void Recorder::OnRetrace(const machine::RetraceFrame& frame) {
@@ -37,10 +31,8 @@ void Recorder::OnRetrace(const machine::RetraceFrame& frame) {
 }
 
 std::string Recorder::Finish(const machine::Machine& machine) {
-  resampled_.clear();
-  resampler_.Finish(resampled_);
-  audio_->Write(resampled_);
-  if (problem_.empty()) problem_ = audio_->Close();
+  const std::string audioProblem = audio_->Finish();
+  if (problem_.empty()) problem_ = audioProblem;
 
   const TextScreen screen = TextScreen::Of(machine);
   std::ofstream binary(directory_ + "/text.bin", std::ios::binary);

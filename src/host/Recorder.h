@@ -6,8 +6,7 @@
 #include <string>
 
 #include "host/Options.h"
-#include "host/Resampler.h"
-#include "host/WavWriter.h"
+#include "host/SoundFile.h"
 #include "machine/Machine.h"
 
 namespace host {
@@ -20,7 +19,7 @@ class Recorder final : public machine::MachineListener {
   std::string Prepare();
   bool WantsAudio() const override { return true; }
   void OnRetrace(const machine::RetraceFrame& frame) override;
-  void OnAudio(const machine::AudioChunk& chunk) override;
+  void OnAudio(const machine::AudioChunk& chunk) override { audio_->OnAudio(chunk); }
   // The rest of the sound, then DIR/text.bin (4000 bytes of cells, cursor
   // row, cursor column) and DIR/screen.txt from the machine as the run left
   // it. Returns the first problem of the whole recording, if any.
@@ -29,9 +28,7 @@ class Recorder final : public machine::MachineListener {
  private:
   std::string directory_;
   std::optional<FrameList> frames_;
-  std::unique_ptr<WavWriter> audio_;
-  Resampler resampler_;
-  std::vector<std::int16_t> resampled_;
+  std::unique_ptr<SoundFile> audio_;
   std::string problem_;
 };
 

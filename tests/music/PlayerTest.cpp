@@ -124,8 +124,19 @@ TEST(Effects, EachHandlerAsWritten) {
        }},
       {"100 on period 0 jumps to the lowest bound", 3, {{0, 0, 1, 0}}, 2, [] { EXPECT_EQ(Channels[0].Period, 113); }},
       {"200 on period 0 stays 0", 3, {{0, 0, 2, 0}}, 2, [] { EXPECT_EQ(Channels[0].Period, 0); }},
-      {"E93 at speed 6 restarts at tick 3 only", 6, {{0, 428, 0xE, 0x93}}, 4,
+      {"E93 at speed 6 restarts at tick 3", 6, {{0, 428, 0xE, 0x93}}, 4,
        [] { EXPECT_EQ(Channels[0].Trigger, TriggerNote); }},
+      {"E93 at speed 6 not at tick 5", 6, {{0, 428, 0xE, 0x93}}, 6,
+       [] { EXPECT_EQ(Channels[0].Trigger, TriggerNone); }},
+      {"E93 at speed 7 again at tick 6", 7, {{0, 428, 0xE, 0x93}}, 7,
+       [] { EXPECT_EQ(Channels[0].Trigger, TriggerNote); }},
+      {"vibrato's detune stays through a plain row", 2, {{0, 428, 4, 0x8F}}, 2 + 1,
+       [] {
+         EXPECT_EQ(Channels[0].Period, 428);
+         EXPECT_NE(Channels[0].Frequency, FrequencyTable[428]);
+       }},
+      {"a command 7 and up takes the detune back", 2, {{0, 428, 4, 0x8F}, {1, 0, 0xC, 0x20}}, 2 + 1,
+       [] { EXPECT_EQ(Channels[0].Frequency, FrequencyTable[428]); }},
       {"EC0 never cuts", 6, {{0, 428, 0xE, 0xC0}}, 6, [] { EXPECT_EQ(Channels[0].Period, 428); }},
       {"EC2 cuts at tick 2", 6, {{0, 428, 0xE, 0xC2}}, 3,
        [] {
@@ -152,6 +163,34 @@ TEST(Effects, EachHandlerAsWritten) {
   for (const EffectCase& c : cases) {
     SCOPED_TRACE(c.name);
     Play(c);
+  }
+}
+
+TEST(Effects, ChannelsSetTheSpeedInChannelOrder) {
+  ModuleBuilder module = OneInstrument();
+  module.Cell(0, 0, 0, 0, 0, 0xF, 0x03);
+  module.Cell(0, 0, 3, 0, 0, 0xF, 0x05);
+  module.Cell(0, 0, 1, 0, 0, 0xF, 0x96);
+  module.Cell(0, 0, 2, 0, 0, 0xF, 0x7D);
+  Started pc(module);
+  pc.NextTick();
+  EXPECT_EQ(Player.Speed, 5);                                // channel 3's
+  EXPECT_EQ(Player.TickIncrement, TickIncrementFor(50));     // channel 2's 125 BPM
+}
+
+TEST(Rows, InstrumentsPastTheSampleTablePlayNothing) {
+  // 32 and 255 in a 31-instrument module, 16 in a 15-instrument one.
+  for (const auto& [signature, instrument] : {std::pair{"M.K.", 32}, {"M.K.", 255}, {"", 16}}) {
+    ModuleBuilder module = OneInstrument();
+    module.signature = signature;
+    module.samples.resize(16, module.samples[0]);
+    module.Cell(0, 0, 0, instrument, 428, 0, 0);
+    Started pc(module);
+    pc.NextTick();
+    EXPECT_EQ(Channels[0].Instrument, instrument) << instrument;
+    EXPECT_EQ(Channels[0].SampleEnd, 0) << instrument;
+    EXPECT_EQ(Channels[0].Volume, 0) << instrument;
+    EXPECT_EQ(Channels[0].SampleStart, 0u) << instrument;
   }
 }
 

@@ -10,11 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "host/AudioRing.h"
 #include "host/Pacer.h"
 #include "host/Recorder.h"
-#include "host/Resampler.h"
 #include "host/RunReport.h"
+#include "host/sdl/AudioOut.h"
 #include "host/sdl/KeyMap.h"
 #include "machine/Machine.h"
 
@@ -25,11 +24,6 @@ constexpr const char* Title = "KYMATIC 2027 - Norrvik harbour, 23-25 July";
 constexpr int PictureWidth = 320, PictureHeight = 200;
 // A VGA monitor shows the 320 x 200 picture at 4:3: pixels 1.2 times as tall as wide.
 constexpr int DisplayWidth = 320, DisplayHeight = 240;
-// The device's own buffer: 10 ms at 48 kHz, a whole number of milliseconds, so that
-// drivers that time their callback in milliseconds (dummy, disk) keep the rate.
-constexpr int DeviceFrames = 480;
-constexpr std::size_t AheadFrames = 1152;    // kept ahead of the device: 24 ms
-constexpr std::size_t RingFrames = 16384;
 
 double WallSeconds() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -38,13 +32,13 @@ double WallSeconds() {
 class Window final : public machine::MachineListener {
  public:
   Window(machine::Machine& machine, const Options& options, std::ostream& err)
-      : machine_(machine), options_(options), err_(err), ring_(RingFrames),
+      : machine_(machine), options_(options), audio_(err, "invite"),
         pacer_(WallSeconds, [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }) {}
   ~Window() { Close(); }
 
   bool Open(std::string* problem);
   void Close();
-  bool WantsAudio() const override { return audio_ != 0; }
+  bool WantsAudio() const override { return audio_.IsOpen(); }
   void OnRetrace(const machine::RetraceFrame& frame) override;
   void OnAudio(const machine::AudioChunk& chunk) override;
   void OnClockAdvanced(machine::Ticks now) override;
@@ -52,30 +46,22 @@ class Window final : public machine::MachineListener {
 
  private:
   void Pace(machine::Ticks now) { pacer_.WaitFor(static_cast<double>(now) / machine::PitHz); }
-  void OpenAudio();
   void PumpEvents();
   void Show(const machine::RetraceFrame& frame);
   void Present();
-  static void PlayAudio(void* ring, Uint8* stream, int bytes);
 
   machine::Machine& machine_;
   const Options& options_;
-  std::ostream& err_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  SDL_AudioDeviceID audio_ = 0;
-  AudioRing ring_;
-  Resampler resampler_;
-  std::vector<std::int16_t> resampled_;
+  AudioOut audio_;
   Pacer pacer_;
   HeldKeys held_;
   std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(PictureWidth * PictureHeight);
   bool showing_ = false;  // a mode 13h picture is in the texture
   // What --stats reports.
   std::vector<double> presents_;
-  double fillSum_ = 0;
-  long fillCount_ = 0;
 };
 
 bool Window::Open(std::string* problem) {
@@ -98,47 +84,12 @@ bool Window::Open(std::string* problem) {
     *problem = SDL_GetError();
     return false;
   }
-  if (!options_.mute) OpenAudio();
+  if (!options_.mute) audio_.Open();
   Present();
   return true;
 }
 
-void Window::OpenAudio() {
-  SDL_AudioSpec want{};
-  want.freq = static_cast<int>(Resampler::OutputRate);
-  want.format = AUDIO_S16SYS;
-  want.channels = 2;
-  want.samples = DeviceFrames;
-  want.callback = PlayAudio;
-  want.userdata = &ring_;
-  const auto open = [&] { return SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0); };
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) audio_ = open();
-  if (audio_ == 0) {
-    const std::string reason = SDL_GetError();
-    // SDL's dummy driver keeps the show's timing; nothing is heard.
-    SDL_AudioQuit();
-    if (SDL_AudioInit("dummy") == 0) audio_ = open();
-    err_ << "invite: no usable audio device (" << reason << "); the show runs silent\n";
-  }
-  if (audio_ == 0) return;
-  const std::vector<std::int16_t> lead(AheadFrames * 2, 0);
-  ring_.Push(lead.data(), lead.size());
-  SDL_PauseAudioDevice(audio_, 0);
-}
-
-void Window::PlayAudio(void* ring, Uint8* stream, int bytes) {
-  static_cast<AudioRing*>(ring)->Pop(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 2);
-}
-
-void Window::OnAudio(const machine::AudioChunk& chunk) {
-  resampled_.clear();
-  resampler_.Push(chunk, resampled_);
-  ring_.Push(resampled_.data(), resampled_.size());
-  // After a stall the ring may hold more than it should: the oldest goes.
-  if (ring_.Frames() > AheadFrames + DeviceFrames) ring_.TrimTo(AheadFrames);
-  fillSum_ += static_cast<double>(ring_.Frames());
-  ++fillCount_;
-}
+void Window::OnAudio(const machine::AudioChunk& chunk) { audio_.Push(chunk); }
 
 void Window::OnClockAdvanced(machine::Ticks now) { Pace(now); }
 
@@ -198,8 +149,7 @@ void Window::Present() {
 }
 
 void Window::Close() {
-  if (audio_ != 0) SDL_CloseAudioDevice(audio_);  // the card falls silent
-  audio_ = 0;
+  audio_.Close();
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -224,8 +174,8 @@ void Window::PrintStats(std::ostream& out) const {
   out << "invite: " << presents_.size() << " frames shown, interval mean " << mean << " ms, sd " << std::sqrt(spread)
       << " ms, median " << quantile(0.5) << " ms, 5% to 95% " << quantile(0.05) << " to " << quantile(0.95)
       << " ms, longest " << intervals.back() << " ms; " << pacer_.Resyncs() << " resyncs; audio ahead of the device "
-      << (fillCount_ ? fillSum_ / static_cast<double>(fillCount_) / 48.0 : 0.0) << " ms on average, plus its "
-      << DeviceFrames / 48.0 << " ms buffer; " << ring_.Underruns() << " underruns\n";
+      << audio_.MeanAheadMilliseconds() << " ms on average, plus its " << AudioOut::DeviceFrames / 48.0
+      << " ms buffer; " << audio_.Underruns() << " underruns\n";
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// The command line of gusplay: one module file and options.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "machine/Clock.h"
+
+namespace app {
+
+struct GusplayOptions {
+  std::string moduleFile;
+  std::string wavFile;                    // -o: render into it instead of playing
+  std::optional<machine::Ticks> length;   // --seconds; without it, the song's own end
+  std::uint16_t cardPort = 0x220;
+  std::string rowTrace;                   // --trace
+  std::string channelTrace;               // --trace-channels
+  bool help = false;
+  bool version = false;
+};
+
+// Without --seconds: the song plays until it first comes back to a position
+// it has played, and this long after, so that the way it loops is heard.
+inline constexpr std::uint64_t LoopTailSeconds = 2;
+// And never longer than this.
+inline constexpr std::uint64_t LongestSongSeconds = 600;
+// --seconds at most: 6 hours, under the 4 GiB a WAV file's header can count.
+inline constexpr std::uint64_t MaxGusplaySeconds = 6 * 3600;
+
+std::optional<GusplayOptions> ParseGusplayOptions(const std::vector<std::string>& arguments, std::string* error);
+std::string GusplayHelp();
+
+}  // namespace app

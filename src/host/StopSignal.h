@@ -1,0 +1,10 @@
+#pragma once
+// Ctrl+C and SIGTERM as a request to stop at the next wait, so that a run
+// can still close its files properly.
+namespace host {
+
+// Installs the handlers; the second signal ends the process at once, as usual.
+void CatchStopSignals();
+bool StopSignalled();
+
+}  // namespace host
