@@ -72,11 +72,11 @@ TEST_F(Headless, RecordsTheShowAndTheEndScreen) {
   const fs::path a = directory / "a";
   // 397 retraces in mode 13h (title 268, main part 64 + 1 + 64 with Escape
   // typed during the title), from the first after the module's upload: its
-  // samples take five bus cycles a byte, past retrace 1.
-  EXPECT_FALSE(fs::exists(a / "frames/000001.png"));
-  EXPECT_TRUE(fs::exists(a / "frames/000002.png"));
-  EXPECT_TRUE(fs::exists(a / "frames/000398.png"));
-  EXPECT_FALSE(fs::exists(a / "frames/000399.png"));
+  // samples take five bus cycles a byte, past retrace 4.
+  EXPECT_FALSE(fs::exists(a / "frames/000004.png"));
+  EXPECT_TRUE(fs::exists(a / "frames/000005.png"));
+  EXPECT_TRUE(fs::exists(a / "frames/000401.png"));
+  EXPECT_FALSE(fs::exists(a / "frames/000402.png"));
 
   const Png hold = ReadPng(a / "frames/000100.png");
   ASSERT_EQ(hold.pixels.size(), 64000u);
@@ -89,7 +89,7 @@ TEST_F(Headless, RecordsTheShowAndTheEndScreen) {
   }
   EXPECT_EQ(host::DacTo8Bit(63), 255);
   EXPECT_EQ(host::DacTo8Bit(1), 4);
-  const Png first = ReadPng(a / "frames/000002.png");
+  const Png first = ReadPng(a / "frames/000005.png");
   for (const png_color& c : first.palette) ASSERT_EQ(c.red | c.green | c.blue, 0);
 
   // The card's sound at 48 kHz, 16-bit stereo, as long as the run (397 retraces at 70.086 Hz).
@@ -106,7 +106,7 @@ TEST_F(Headless, RecordsTheShowAndTheEndScreen) {
   EXPECT_EQ(rate, 48000u);
   EXPECT_EQ(bits, 16);
   EXPECT_EQ(dataBytes, wav.size() - 44);
-  EXPECT_NEAR(dataBytes / 4.0 / 48000, 398 / 70.086, 0.01);
+  EXPECT_NEAR(dataBytes / 4.0 / 48000, 401 / 70.086, 0.01);
 
   const std::string text = ReadFile(a / "text.bin");
   ASSERT_EQ(text.size(), 4002u);
@@ -131,7 +131,7 @@ TEST_F(Headless, SameOptionsSameOutputBitForBit) {
     ++frames;
     EXPECT_EQ(ReadFile(entry.path()), ReadFile(directory / "b/frames" / entry.path().filename()));
   }
-  EXPECT_EQ(frames, 5 + 11 + 1);  // the title from retrace 2
+  EXPECT_EQ(frames, 2 + 11 + 1);  // the title from retrace 5
 }
 
 TEST_F(Headless, TimeLimitStopsTheRunWithStatus3) {
