@@ -5,7 +5,10 @@ BUILD ?= build
 SANITIZED ?= build-sanitized
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build test test-sanitized run bench clean
+FUZZED ?= build-fuzz
+FUZZ_SECONDS ?= 60
+
+.PHONY: all setup configure build test test-sanitized run bench fuzz clean
 
 all: build
 
@@ -37,5 +40,13 @@ bench:
 	@cmake --build $(BUILD) -j $(JOBS)
 	@for b in $(BUILD)/bench/*_bench; do "$$b"; done
 
+# The fuzz targets under ASan and UBSan with clang's libFuzzer, FUZZ_SECONDS each.
+fuzz:
+	@tools/install-packages.sh fuzz
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZED) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DFUZZ=ON \
+	  -DBUILD_TESTING=OFF > /dev/null
+	@cmake --build $(FUZZED) -j $(JOBS) --target fuzz_module fuzz_options fuzz_polygon
+	@tools/fuzz.sh $(FUZZED) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZED)
+	rm -rf $(BUILD) $(SANITIZED) $(FUZZED)

@@ -2,7 +2,8 @@
 # The window under Xvfb: it appears, the title fades in, Right turns a page,
 # right Shift turns the logo, Escape ends the run with status 0 and the end
 # screen on standard output; closing the window stops a second run at once,
-# with status 0 and the text screen as it stands. Timing checks stay loose.
+# with status 0 and the text screen as it stands, and what that run recorded
+# with --record while the window played is on disk. Timing checks stay loose.
 #   window_smoke.sh INVITE SEND_CLOSE WORKDIR
 set -u
 invite=$1
@@ -56,11 +57,13 @@ await_exit "Escape did not end the run"
 grep -q "K Y M A T I C" out.txt || fail "no end screen on standard output"
 cat err.txt
 
-"$invite" --scale 1 > closed.txt 2> err.txt &
+"$invite" --scale 1 --record rec > closed.txt 2> err.txt &
 pid=$!
 window=$(timeout 10 xdotool search --sync --name '^KYMATIC 2027' | head -n 1) || fail "no second window"
 sleep 5
 "$send_close" "$window"
 await_exit "closing the window did not stop the run"
 grep -q 'C:\\KYMATIC>invite' closed.txt || fail "the text screen as it stood was not printed"
+[ "$(ls rec/frames | wc -l)" -gt 100 ] || fail "the window's run recorded $(ls rec/frames | wc -l) frames"
+[ "$(stat -c %s rec/audio.wav)" -gt 400000 ] || fail "the window's run recorded no sound"
 echo "window smoke test passed"

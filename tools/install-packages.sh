@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running need, when
 # any is missing. Uses sudo when not root. With "bench", also the MOD players
-# the music benchmark measures side by side.
+# the music benchmark measures side by side; with "fuzz", clang and libFuzzer.
 set -euo pipefail
 
 packages=(
@@ -11,6 +11,7 @@ packages=(
   sox xvfb xauth xdotool x11-apps imagemagick
 )
 [ "${1:-}" = bench ] && packages+=(libopenmpt-dev libxmp-dev)
+[ "${1:-}" = fuzz ] && packages+=(clang libfuzzer-14-dev)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -9,6 +9,8 @@
 #include "control/StartUp.h"
 #include "host/HeadlessHost.h"
 #include "host/Options.h"
+#include "host/Printable.h"
+#include "host/StopSignal.h"
 #include "host/sdl/WindowHost.h"
 
 int main(int argc, char** argv) {
@@ -16,7 +18,7 @@ int main(int argc, char** argv) {
   std::string error;
   const auto options = host::ParseOptions(arguments, &error);
   if (!options) {
-    std::cerr << "invite: " << error << '\n';
+    std::cerr << "invite: " << host::Printable(error) << '\n';
     return 2;
   }
   if (options->help) {
@@ -29,7 +31,9 @@ int main(int argc, char** argv) {
   }
   const bool terminal = isatty(STDOUT_FILENO) != 0;
   const machine::MachineConfig config = app::InvitationMachine(*options);
-  if (options->headless)
+  if (options->headless) {
+    host::CatchStopSignals();  // a window leaves Ctrl+C to SDL, which closes it
     return host::RunHeadless(*options, config, control::RunInvitation, std::cout, std::cerr, terminal);
+  }
   return host::RunInWindow(*options, config, control::RunInvitation, std::cout, std::cerr, terminal);
 }

@@ -1,12 +1,26 @@
 #include "host/HeadlessHost.h"
 
 #include <memory>
-#include <ostream>
 
-#include "host/Recorder.h"
 #include "host/RunReport.h"
+#include "host/StopSignal.h"
 
 namespace host {
+namespace {
+
+// Ctrl+C or SIGTERM ends the run at the next wait, so that the recording's files are completed.
+class SignalWatch final : public machine::MachineListener {
+ public:
+  explicit SignalWatch(machine::Machine& machine) : machine_(machine) {}
+  void OnClockAdvanced(machine::Ticks /*now*/) override {
+    if (StopSignalled()) machine_.RequestStop();
+  }
+
+ private:
+  machine::Machine& machine_;
+};
+
+}  // namespace
 
 int RunHeadless(const Options& options, const machine::MachineConfig& config, void (*program)(), std::ostream& out,
                 std::ostream& err, bool terminal) {
@@ -14,28 +28,12 @@ int RunHeadless(const Options& options, const machine::MachineConfig& config, vo
   for (const machine::InputEvent& event : options.keys) pc.ScheduleInput(event);
   const machine::Ticks limit = options.timeLimit.value_or(DefaultHeadlessSeconds * machine::PitHz);
   pc.SetTimeLimit(config.startTime + limit);
-
   std::unique_ptr<Recorder> recorder;
-  if (!options.recordDirectory.empty()) {
-    recorder = std::make_unique<Recorder>(options.recordDirectory, options.frames);
-    if (const std::string problem = recorder->Prepare(); !problem.empty()) {
-      err << "invite: " << problem << '\n';
-      return 1;
-    }
-    pc.AddListener(*recorder);
-  }
-
+  if (!StartRecording(options, pc, err, recorder)) return 1;
+  SignalWatch signals(pc);
+  pc.AddListener(signals);
   const machine::RunEnded ended = pc.Run(program);
-
-  int status = 0;
-  if (recorder) {
-    if (const std::string problem = recorder->Finish(pc); !problem.empty()) {
-      err << "invite: " << problem << '\n';
-      status = 1;
-    }
-  }
-  const int ending = ReportEnd(pc, ended, out, err, terminal);
-  return ending != 0 ? ending : status;
+  return ReportEnd(pc, ended, recorder.get(), out, err, terminal);
 }
 
 }  // namespace host

@@ -28,7 +28,8 @@ OptionReader::OptionReader(const std::vector<std::string>& arguments, std::size_
 
 std::optional<std::string> OptionReader::Value(std::string* error) {
   if (value_) return value_;
-  if (*at_ + 1 < arguments_.size()) return arguments_[++*at_];
+  // The next word is the value unless it is the next option: "--record --headless" lacks a directory.
+  if (*at_ + 1 < arguments_.size() && arguments_[*at_ + 1].rfind("--", 0) != 0) return arguments_[++*at_];
   *error = name_ + " needs a value (see --help)";
   return std::nullopt;
 }

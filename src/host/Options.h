@@ -47,7 +47,7 @@ machine::MachineConfig MachineConfigFor(const Options& options);
 inline constexpr std::uint64_t DefaultHeadlessSeconds = 600;
 
 // The option at arguments[*at]: "--name=value", or "--name" whose value, if
-// it takes one, is the next word.
+// it takes one, is the next word; a word that begins with "--" is never a value.
 class OptionReader {
  public:
   OptionReader(const std::vector<std::string>& arguments, std::size_t* at);

@@ -13,9 +13,15 @@ Recorder::Recorder(std::string directory, std::optional<FrameList> frames)
     : directory_(std::move(directory)), frames_(std::move(frames)) {}
 
 std::string Recorder::Prepare() {
+  namespace fs = std::filesystem;
   std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(directory_) / "frames", error);
+  fs::create_directories(fs::path(directory_) / "frames", error);
   if (error) return "cannot make " + directory_ + "/frames: " + error.message();
+  // A recording replaces the one before it whole: never frames of two runs in one folder.
+  for (const auto& entry : fs::directory_iterator(fs::path(directory_) / "frames", error))
+    if (entry.path().extension() == ".png") fs::remove(entry.path(), error);
+  for (const auto& entry : fs::directory_iterator(directory_, error))
+    if (entry.path().filename().string().rfind("audio-", 0) == 0) fs::remove(entry.path(), error);
   audio_ = std::make_unique<SoundFile>(directory_ + "/audio.wav");
   return audio_->Problem();
 }
@@ -28,6 +34,7 @@ void Recorder::OnRetrace(const machine::RetraceFrame& frame) {
   char name[32];
   std::snprintf(name, sizeof name, "%06llu.png", static_cast<unsigned long long>(frame.retrace));
   problem_ = WriteIndexedPng(directory_ + "/frames/" + name, 320, 200, frame.screen, palette);
+  if (!problem_.empty()) problem_ += "; the frames from retrace " + std::to_string(frame.retrace) + " on are missing";
 }
 
 std::string Recorder::Finish(const machine::Machine& machine) {

@@ -1,6 +1,8 @@
 #include "host/WavWriter.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace host {
@@ -47,11 +49,17 @@ void WavWriter::WriteHeader() {
   std::fseek(file_, 0, SEEK_END);
 }
 
-void WavWriter::Write(const std::vector<std::int16_t>& samples) {
-  if (!file_ || samples.empty()) return;
-  std::vector<std::uint8_t> bytes(samples.size() * 2);
-  for (std::size_t i = 0; i < samples.size(); ++i) Put16(&bytes[2 * i], static_cast<std::uint16_t>(samples[i]));
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) problem_ = "cannot write " + path_;
+void WavWriter::Write(const std::int16_t* samples, std::size_t count) {
+  if (!file_ || !problem_.empty() || count == 0) return;
+  count = std::min<std::size_t>(count, (MaxDataBytes - dataBytes_) / 2);
+  std::vector<std::uint8_t> bytes(count * 2);
+  for (std::size_t i = 0; i < count; ++i) Put16(&bytes[2 * i], static_cast<std::uint16_t>(samples[i]));
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+    char from[32];
+    std::snprintf(from, sizeof from, "%.3f", dataBytes_ / 4.0 / rate_);
+    problem_ = "cannot write " + path_ + " (" + std::strerror(errno) + "): the sound from " + from + " s on is missing";
+    return;
+  }
   dataBytes_ += static_cast<std::uint32_t>(bytes.size());
 }
 

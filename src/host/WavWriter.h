@@ -9,13 +9,18 @@ namespace host {
 
 class WavWriter {
  public:
+  // The most sound a RIFF header can count: its sizes are 32 bits.
+  static constexpr std::uint32_t MaxDataBytes = 0xFFFFFFFFu - 36 - 3;
+
   // Opens the file; Problem() tells if that failed.
   WavWriter(const std::string& path, std::uint32_t rate);
   ~WavWriter();
   WavWriter(const WavWriter&) = delete;
   WavWriter& operator=(const WavWriter&) = delete;
 
-  void Write(const std::vector<std::int16_t>& samples);
+  // Writes `count` samples; past MaxDataBytes nothing more is taken.
+  void Write(const std::int16_t* samples, std::size_t count);
+  std::uint32_t DataBytes() const { return dataBytes_; }
   // Completes the header; returns what went wrong, if anything.
   std::string Close();
   const std::string& Problem() const { return problem_; }

@@ -31,10 +31,11 @@ void SortFaces() {
 
 bool IsFrontFacing(int face) {
   const auto* corners = Faces[face];
-  const std::int32_t dx1 = ScreenX[corners[0]] - ScreenX[corners[1]];
-  const std::int32_t dy1 = ScreenY[corners[0]] - ScreenY[corners[1]];
-  const std::int32_t dx2 = ScreenX[corners[1]] - ScreenX[corners[2]];
-  const std::int32_t dy2 = ScreenY[corners[1]] - ScreenY[corners[2]];
+  // Differences of 16-bit coordinates reach 17 bits; their products, 34.
+  const std::int64_t dx1 = ScreenX[corners[0]] - ScreenX[corners[1]];
+  const std::int64_t dy1 = ScreenY[corners[0]] - ScreenY[corners[1]];
+  const std::int64_t dx2 = ScreenX[corners[1]] - ScreenX[corners[2]];
+  const std::int64_t dy2 = ScreenY[corners[1]] - ScreenY[corners[2]];
   return dy1 * dx2 >= dx1 * dy2;
 }
 

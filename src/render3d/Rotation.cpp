@@ -31,10 +31,10 @@ void BuildRotation() {
 void ProjectVertices() {
   const auto& m = RotationMatrix;
   for (int i = 0; i < VertexCount; ++i) {
-    const std::int32_t x = ObjectX[i], y = ObjectY[i], z = ObjectZ[i];
-    const std::int32_t rx = (x * m[0][0] + y * m[0][1] + z * m[0][2]) >> 16;
-    const std::int32_t ry = (x * m[1][0] + y * m[1][1] + z * m[1][2]) >> 16;
-    const std::int32_t rz = (x * m[2][0] + y * m[2][1] + z * m[2][2]) >> 16;
+    const std::int64_t x = ObjectX[i], y = ObjectY[i], z = ObjectZ[i];
+    const std::int32_t rx = Wrap32(x * m[0][0] + y * m[0][1] + z * m[0][2]) >> 16;
+    const std::int32_t ry = Wrap32(x * m[1][0] + y * m[1][1] + z * m[1][2]) >> 16;
+    const std::int32_t rz = Wrap32(x * m[2][0] + y * m[2][1] + z * m[2][2]) >> 16;
     // The eye looks down the rotated z axis from its positive side: larger depth is farther.
     const std::int32_t depth = -rz;
     VertexDepth[i] = static_cast<std::int16_t>(depth);

@@ -1,7 +1,7 @@
 # gusplay -o on a busy module of 4, 6 and 8 channels: each renders a WAV of
 # the asked length that is not silent, and the same module traced twice gives
-# the same traces. A missing file gets the program's own message and DOS's
-# error number.
+# the same traces. A missing file, a directory or a device gets the
+# program's own message and DOS's error number.
 #   cmake -DGUSPLAY=... -DMAKE_MODULE=... -DWORK=... -P CheckRenders.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -46,7 +46,9 @@ foreach(channels 4 6 8)
   endif()
 endforeach()
 
-run(${GUSPLAY} -o ${WORK}/none.wav ${WORK}/no-such.mod)
-if(NOT status EQUAL 2 OR NOT err MATCHES "no-such.mod: File or path not found!")
-  message(FATAL_ERROR "a missing module: status ${status}, '${err}'")
-endif()
+foreach(file ${WORK}/no-such.mod ${WORK} /dev/zero)
+  run(${GUSPLAY} -o ${WORK}/none.wav ${file})
+  if(NOT status EQUAL 2 OR NOT err MATCHES ": File or path not found!")
+    message(FATAL_ERROR "${file} as a module: status ${status}, '${err}'")
+  endif()
+endforeach()

@@ -15,7 +15,9 @@
 #include "display/Title.h"
 #include "host/HeadlessHost.h"
 #include "host/KeyScript.h"
+#include "host/Printable.h"
 #include "host/Recorder.h"
+#include "host/SoundFile.h"
 
 namespace {
 
@@ -141,6 +143,75 @@ TEST_F(Headless, TimeLimitStopsTheRunWithStatus3) {
   EXPECT_EQ(Run("a", options, &out, &err), 3);
   EXPECT_NE(err.find("stopped after 1 emulated seconds"), std::string::npos) << err;
   EXPECT_TRUE(fs::exists(directory / "a/text.bin"));
+}
+
+}  // namespace
+
+namespace {
+
+// A recording that loses something says what and ends with status 4, also
+// when the time limit ended the run.
+TEST_F(Headless, ARecordingThatCannotBeWrittenSaysWhatIsLost) {
+  host::Options options;
+  options.timeLimit = machine::PitHz;
+  fs::create_directories(directory / "full/frames/000005.png/in-the-way");  // a directory where a frame goes
+  fs::create_directories(directory / "disk");
+  fs::create_symlink("/dev/full", directory / "disk/audio.wav");  // a full disk
+  const struct {
+    const char* name;
+    const char* says;
+  } cases[] = {{"full", "the frames from retrace 5 on are missing"},
+               {"disk", "No space left on device): the sound from"}};
+  for (const auto& c : cases) {
+    std::string out, err;
+    EXPECT_EQ(Run(c.name, options, &out, &err), 4) << c.name;
+    EXPECT_NE(err.find("the recording is incomplete"), std::string::npos) << err;
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+  }
+}
+
+TEST_F(Headless, ARecordingReplacesTheFramesOfTheOneBefore) {
+  host::Options options;
+  options.frames = host::FrameList::Parse("5-9");
+  std::string out, err;
+  ASSERT_EQ(Run("a", options, &out, &err), 0);
+  options.frames = host::FrameList::Parse("200");
+  ASSERT_EQ(Run("a", options, &out, &err), 0);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory / "a/frames")) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"000200.png"});
+}
+
+TEST(SoundFile, PartsPastTheHeadersLimitAreWholeFiles) {
+  const fs::path base = fs::temp_directory_path() / ("parts-" + std::to_string(::getpid()));
+  fs::remove_all(base);
+  fs::create_directories(base);
+  {
+    host::SoundFile file((base / "audio.wav").string(), 40000);  // parts of 10,000 frames
+    machine::AudioChunk chunk{20, std::vector<std::int16_t>(2 * 30870, 1000)};  // one second at 30,870 Hz
+    file.OnAudio(chunk);
+    ASSERT_EQ(file.Finish(), "");
+  }
+  std::uint64_t frames = 0;
+  for (const char* name : {"audio.wav", "audio-2.wav", "audio-3.wav", "audio-4.wav", "audio-5.wav"}) {
+    const std::string wav = ReadFile(base / name);
+    ASSERT_GE(wav.size(), 44u) << name;
+    std::uint32_t riff, data;
+    std::memcpy(&riff, wav.data() + 4, 4);
+    std::memcpy(&data, wav.data() + 40, 4);
+    EXPECT_EQ(riff, wav.size() - 8) << name;  // each header tells its own file's truth
+    EXPECT_EQ(data, wav.size() - 44) << name;
+    EXPECT_LE(data, 40000u) << name;
+    frames += data / 4;
+  }
+  EXPECT_FALSE(fs::exists(base / "audio-6.wav"));
+  EXPECT_NEAR(static_cast<double>(frames), 48000, 100);
+  fs::remove_all(base);
+}
+
+TEST(Printable, ControlCharactersAreEscaped) {
+  EXPECT_EQ(host::Printable("\x1b[2Jsong\t.mod\x7f"), "\\x1B[2Jsong\\x09.mod\\x7F");
+  EXPECT_EQ(host::Printable("k\xc3\xa5ra"), "k\xc3\xa5ra");  // UTF-8 stays as it is
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ TEST(Options, MistakesAreNamed) {
   const Case cases[] = {
       {{"--fullscren"}, "unknown option '--fullscren'"},
       {{"--record"}, "--record needs a value"},
+      {{"--record", "--headless"}, "--record needs a value"},  // an option is never a value
       {{"--seconds", "0"}, "--seconds: '0'"},
       {{"--seconds", "-1"}, "--seconds: '-1'"},
       {{"--seconds", "ten"}, "--seconds: 'ten'"},

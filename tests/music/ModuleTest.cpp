@@ -129,3 +129,97 @@ TEST(Loader, FailuresSayWhyAndStillSetThePans) {
 }
 
 }  // namespace
+
+namespace {
+
+// A well-formed 31-instrument module of three samples, cut or bent by each case.
+std::vector<std::uint8_t> ThreeSamples() {
+  ModuleBuilder module;
+  module.songLength = 2;
+  module.order = {0, 1};
+  module.samples = {{300, 0, 64, 0, 300}, {200}, {100}};
+  module.Cell(0, 0, 0, 1, 428, 0, 0);
+  module.Cell(1, 0, 1, 2, 214, 0, 0);
+  return module.Bytes();
+}
+
+std::vector<std::uint8_t> Cut(std::size_t size) {
+  std::vector<std::uint8_t> bytes = ThreeSamples();
+  bytes.resize(size);
+  return bytes;
+}
+
+std::vector<std::uint8_t> SongLength(std::uint8_t length, std::uint8_t restart = 0) {
+  std::vector<std::uint8_t> bytes = ThreeSamples();
+  bytes[950] = length;
+  bytes[951] = restart;
+  return bytes;
+}
+
+std::vector<std::uint8_t> WithCells(int channels, int period, int command, int parameter) {
+  ModuleBuilder module;
+  module.signature = channels == 8 ? "8CHN" : "M.K.";
+  module.channels = channels;
+  module.samples = {{300, 0, 64, 0, 300}};
+  for (int row = 0; row < 64; ++row)
+    for (int c = 0; c < channels; ++c) module.Cell(0, row, c, 1 + (row + c) % 3, period, (command + row + c) % 16, parameter + row);
+  return module.Bytes();
+}
+
+}  // namespace
+
+// Odd files: each loads (with what it says) or fails with a reason, and what
+// loads then plays half a second, stops and frees; never a read outside a
+// buffer (the sanitized build checks), a crash or a hang.
+TEST(Loader, MalformedFilesLoadOrFailCleanly) {
+  constexpr std::size_t Headers = 20 + 31 * 30, Patterns = 1084, Samples = Patterns + 2 * 1024;
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    bool loads;
+    int songLength, channels;
+  } cases[] = {
+      {"empty", {}, true, 0, 4},  // all zeros: an old module of no song, pattern 0 read as zeros
+      {"1 byte", Cut(1), true, 0, 4},
+      {"599 bytes", Cut(599), true, 0, 4},
+      // Without the whole signature the file reads as an old 15-instrument module.
+      {"1083 bytes: the signature cut", Cut(1083), true, 0, 4},
+      {"cut in the order list", Cut(Headers + 40), true, 0, 4},
+      {"cut in a sample header", Cut(20 + 30 * 2 + 11), true, 0, 4},
+      {"cut in the pattern data", Cut(Patterns + 1500), true, 2, 4},
+      {"cut in the first sample", Cut(Samples + 100), true, 2, 4},
+      {"cut in the second sample", Cut(Samples + 600 + 100), true, 2, 4},
+      {"cut in the last sample", Cut(Samples + 600 + 400 + 50), true, 2, 4},
+      {"song length 0", SongLength(0), true, 0, 4},
+      {"song length 129", SongLength(129), true, 128, 4},
+      {"song length 255", SongLength(255), true, 128, 4},
+      {"restart at the song length", SongLength(2, 2), true, 2, 4},
+      {"restart past it", SongLength(2, 100), true, 2, 4},
+      {"periods 857 with every effect", WithCells(4, 857, 0, 0x11), true, 1, 4},
+      {"periods 907", WithCells(4, 907, 3, 0x40), true, 1, 4},
+      {"periods 4095", WithCells(4, 4095, 0, 0x37), true, 1, 4},
+      {"8 channels, every cell an effect", WithCells(8, 428, 0, 0x5A), true, 1, 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MusicMachine pc(c.bytes);
+    ASSERT_EQ(pc.Load(), c.loads);
+    EXPECT_EQ(pc.pc->Os().OpenFiles(), 0);
+    if (!c.loads) continue;
+    EXPECT_EQ(Header.SongLength, c.songLength);
+    EXPECT_EQ(ChannelCount, c.channels);
+    StartPlayer();
+    pc.Interrupts(500);
+    StopPlayer();
+    FreeModule();
+  }
+}
+
+TEST(Loader, ASampleOf65535WordsKeepsItsFirst65534Bytes) {
+  ModuleBuilder module;
+  module.samples = {{65535, 0, 64, 0, 65535}};
+  MusicMachine pc(module);
+  ASSERT_TRUE(pc.Load());
+  EXPECT_EQ(Length[0], 65534);
+  EXPECT_EQ(LoopLength[0], 65534);
+}

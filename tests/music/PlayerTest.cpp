@@ -65,6 +65,15 @@ TEST(Scheduler, TicksRowsAndTheBiosChainKeepTheirInterrupts) {
   EXPECT_EQ(chained, 18);
 }
 
+TEST(Scheduler, TheMillisecondCounterWrapsAfter49Days) {
+  Started pc(OneInstrument());
+  MillisecondCounter = 0xFFFFFFFFu - 99;  // 49.7 days of interrupts, less 100
+  const std::uint16_t row = Player.Row;
+  pc.Interrupts(300);
+  EXPECT_EQ(MillisecondCounter, 200u);  // on through 0, the song with it
+  EXPECT_NE(Player.Row, row);
+}
+
 TEST(Scheduler, StartAndStopSetTheTimerAndTheVector) {
   Started pc(OneInstrument());
   EXPECT_EQ(pc::GetVector(8), PlayerInterrupt);

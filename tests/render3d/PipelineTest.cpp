@@ -152,6 +152,10 @@ TEST(IsFrontFacing, CounterClockwiseOnScreenAndEdgeOn) {
   EXPECT_FALSE(facing({0, 0, 1, 0, 0, 1}));
   EXPECT_TRUE(facing({0, 0, 5, 5, 10, 10}));  // on one line
   EXPECT_TRUE(facing({7, 7, 7, 7, 7, 7}));     // on one point
+  // Past +-16383 the products outgrow 32 bits; the answer stays the exact one.
+  EXPECT_TRUE(facing({-32768, -32768, -32768, 32767, 32767, -32768}));
+  EXPECT_FALSE(facing({-32768, -32768, 32767, -32768, -32768, 32767}));
+  EXPECT_TRUE(facing({-30000, 20000, 30000, 20000, 30001, 20000}));  // a sliver on one row
 }
 
 TEST(ShippedObject, StartingViewFacesAndKeys) {

@@ -16,6 +16,8 @@
 #include "control/StartUp.h"
 #include "gusplay/PlayModule.h"
 #include "gusplay/SongWatch.h"
+#include "host/Printable.h"
+#include "host/RunReport.h"
 #include "host/StopSignal.h"
 #include "host/TextScreen.h"
 #include "machine/Machine.h"
@@ -45,7 +47,7 @@ int main(int argc, char** argv) {
   std::string error;
   const auto options = app::ParseGusplayOptions(arguments, &error);
   if (!options) {
-    std::cerr << "gusplay: " << error << '\n';
+    std::cerr << "gusplay: " << host::Printable(error) << '\n';
     return 2;
   }
   if (options->help) {
@@ -66,7 +68,7 @@ int main(int argc, char** argv) {
 
   app::SongTrace trace;
   if (const std::string problem = trace.Open(options->rowTrace, options->channelTrace); !problem.empty()) {
-    std::cerr << "gusplay: " << problem << '\n';
+    std::cerr << "gusplay: " << host::Printable(problem) << '\n';
     return 1;
   }
   const machine::Ticks limit = options->length.value_or(app::LongestSongSeconds * machine::PitHz);
@@ -82,7 +84,7 @@ int main(int argc, char** argv) {
   if (rendering) {
     renderer = std::make_unique<app::Rendering>(pc, song, options->wavFile, status);
     if (!renderer->Problem().empty()) {
-      std::cerr << "gusplay: " << renderer->Problem() << '\n';
+      std::cerr << "gusplay: " << host::Printable(renderer->Problem()) << '\n';
       return 1;
     }
     pc.AddListener(*renderer);
@@ -104,19 +106,19 @@ int main(int argc, char** argv) {
     if (problem.empty()) problem = audio;
   }
   if (ended.reason == machine::RunEnded::Reason::Terminated && ended.exitCode != 0) {
-    std::cerr << "gusplay: " << options->moduleFile << ": " << LastPrintedLine(pc) << '\n';
+    std::cerr << "gusplay: " << host::Printable(options->moduleFile) << ": " << LastPrintedLine(pc) << '\n';
     return ended.exitCode;
   }
   if (!problem.empty()) {
-    std::cerr << "gusplay: " << problem << '\n';
+    std::cerr << "gusplay: " << host::Printable(problem) << '\n';
     return 1;
   }
   if (rendering) {
-    std::cerr << "gusplay: " << options->wavFile << ": " << Duration(pc.Now()) << " of sound in " << wall << " s"
+    std::cerr << "gusplay: " << host::Printable(options->wavFile) << ": " << Duration(pc.Now()) << " of sound in " << wall << " s"
               << (song.Looped() ? ", to the song's loop and 2 s past it" : "") << '\n';
     if (ended.reason == machine::RunEnded::Reason::Stopped) {
       std::cerr << "gusplay: stopped by a signal; the file holds what was rendered until then\n";
-      return 130;
+      return host::SignalStatus;
     }
   }
   return 0;

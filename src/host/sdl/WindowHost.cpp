@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <ostream>
 #include <thread>
 #include <vector>
@@ -198,12 +199,14 @@ int RunInWindow(const Options& options, const machine::MachineConfig& config, vo
     err << "invite: cannot open a window (" << problem << "); run invite --headless --record DIR instead\n";
     return 2;
   }
+  std::unique_ptr<Recorder> recorder;  // --record while the window plays
+  if (!StartRecording(options, pc, err, recorder)) return 1;
   pc.AddListener(window);
   const machine::RunEnded ended = pc.Run(program);
   pc.RemoveListener(window);
   window.Close();
   if (options.stats) window.PrintStats(err);
-  return ReportEnd(pc, ended, out, err, terminal);
+  return ReportEnd(pc, ended, recorder.get(), out, err, terminal);
 }
 
 }  // namespace host

@@ -1,0 +1,33 @@
+// The bytes as korvo2.mod on a fresh PC: the loader, then, if it loads, the
+// player for about 2000 interrupts (song logic and both card stages on the
+// emulated card), then StopPlayer and FreeModule: gusplay's program with an
+// Escape typed after two seconds.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "control/StartUp.h"
+#include "gusplay/PlayModule.h"
+#include "machine/Machine.h"
+#include "music/Player.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The program's records as a freshly loaded program finds them.
+  std::memset(music::Channels, 0, sizeof music::Channels);
+  std::memset(&music::Player, 0, sizeof music::Player);
+  music::MillisecondCounter = 0;
+
+  machine::MachineConfig config;
+  config.dos.served.push_back({control::ModuleFileName, "", data, size});
+  machine::Machine pc(config);
+  machine::InputEvent escape;
+  escape.time = 2 * machine::PitHz;
+  escape.key = {0x01, 0x1B};
+  pc.ScheduleInput(escape);
+  // A bound, past the longest upload (1 MiB of card memory at five bus
+  // cycles a byte) and the Escape: a time limit here would be a hang.
+  pc.SetTimeLimit(30 * machine::PitHz);
+  const machine::RunEnded ended = pc.Run(gusplay::PlayModule);
+  if (ended.reason == machine::RunEnded::Reason::TimeLimit) __builtin_trap();
+  return 0;
+}
