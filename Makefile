@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 FUZZED ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all setup configure build test test-sanitized run bench fuzz clean
+.PHONY: all setup configure build test test-sanitized run bench fuzz screenshots clean
 
 all: build
 
@@ -39,6 +39,10 @@ bench:
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release > /dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	@for b in $(BUILD)/bench/*_bench; do "$$b"; done
+
+# README's pictures, remade from a scripted run.
+screenshots: build
+	@tools/screenshots.sh $(BUILD)
 
 # The fuzz targets under ASan and UBSan with clang's libFuzzer, FUZZ_SECONDS each.
 fuzz:

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The window under Xvfb: it appears, the title fades in, Right turns a page,
-# right Shift turns the logo, Escape ends the run with status 0 and the end
-# screen on standard output; closing the window stops a second run at once,
+# right Shift turns the logo, Escape ends the show and the end screen stays
+# in the window (its cells drawn in the VGA font) until a key ends invite
+# with status 0 and the end screen on standard output; closing the window stops a second run at once,
 # with status 0 and the text screen as it stands, and what that run recorded
 # with --record while the window played is on disk. Timing checks stay loose.
-#   window_smoke.sh INVITE SEND_CLOSE WORKDIR
+#   window_smoke.sh INVITE SEND_CLOSE WORKDIR CHECK_TEXT_WINDOW
 set -u
 invite=$1
 send_close=$2
 work=$3
+check_text=$4
 rm -rf "$work" && mkdir -p "$work"
 cd "$work" || exit 1
 
@@ -53,7 +55,12 @@ differ=$(/usr/bin/compare -metric AE after.png turned.png null: 2>&1)
 [ "${differ%% *}" -gt 500 ] 2>/dev/null || fail "right Shift did not turn the logo ($differ pixels)"
 
 xdotool key Escape
-await_exit "Escape did not end the run"
+sleep 3                         # the fade-out, then the end screen
+kill -0 "$pid" 2>/dev/null || fail "the window closed before a key was pressed on the end screen"
+shot end
+"$check_text" end.png || fail "the end screen in the window does not show the font's cells"
+xdotool key Return
+await_exit "a key on the end screen did not end invite"
 grep -q "K Y M A T I C" out.txt || fail "no end screen on standard output"
 cat err.txt
 

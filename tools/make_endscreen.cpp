@@ -106,7 +106,14 @@ void Logo(int top) {
       }
     }
   }
-  Centre(top + 8, "  \u25A0 the demoscene party by the ferry quay \u25A0  ", BlueOnMagenta);
+  // The tagline between two magenta caps: bright blue on magenta is too dim to
+  // read as text, so the words stand in light cyan on black.
+  const std::string words = " the demoscene party by the ferry quay ";
+  const std::string cap = "  \u25A0 ";
+  const int start = (Columns - Width(words) - 2 * Width(cap)) / 2;
+  Write(top + 8, start, cap, BlueOnMagenta);
+  Write(top + 8, start + Width(cap), words, LightCyan);
+  Write(top + 8, start + Width(cap) + Width(words), " \u25A0  ", BlueOnMagenta);
 }
 
 }  // namespace

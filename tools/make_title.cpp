@@ -145,24 +145,30 @@ bool InHall(int x, int y) {
     const double ridge = 104 - 10 * (1 - std::abs(x - 110) / 86.0);
     if (y >= ridge) return true;
   }
-  if (x >= 150 && x <= 164 && y >= 78) return true;  // the clock tower
-  if (x >= 155 && x <= 159 && y >= 70) return true;  // its spire
+  // The clock tower stands at the hall's west end, clear of the year above the centre.
+  if (x >= 56 && x <= 70 && y >= 78) return true;
+  if (x >= 61 && x <= 65 && y >= 70) return true;  // its spire
   if (x >= 196 && x <= 236 && y >= 118) return true;  // the ticket office
   return false;
 }
 
+// The lit windows along the quay: thirteen whole ones in the hall, three in
+// the ticket office. The sea mirrors these.
 bool Window(int x, int y) {
-  if (y >= 112 && y <= 118 && x >= 32 && x <= 188 && (x - 32) % 12 < 6) return true;
-  if (y >= 84 && y <= 88 && x >= 154 && x <= 160) return true;  // the clock face
+  if (y >= 112 && y <= 118 && x >= 32 && x < 32 + 13 * 12 && (x - 32) % 12 < 6) return true;
   return y >= 122 && y <= 126 && x >= 202 && x <= 230 && (x - 202) % 10 < 5;
 }
+
+// High up on the tower, too high for the sea below the quay to mirror.
+bool ClockFace(int x, int y) { return y >= 84 && y <= 88 && x >= 60 && x <= 66; }
 
 void DrawHall() {
   for (int y = 60; y <= Horizon + 2; ++y)
     for (int x = 0; x < Width; ++x) {
       if (!InHall(x, y)) continue;
       std::uint8_t& pixel = pixels[static_cast<std::size_t>(y * Width + x)];
-      pixel = Window(x, y) ? Shade(Lamplight, 0.35 + 0.65 * ((x * 7 + y * 3) % 11) / 10.0, x, y) : Hall;
+      const bool lit = Window(x, y) || ClockFace(x, y);
+      pixel = lit ? Shade(Lamplight, 0.35 + 0.65 * ((x * 7 + y * 3) % 11) / 10.0, x, y) : Hall;
     }
   for (int x = 0; x < Width; ++x)  // the quay edge
     for (int y = Horizon; y < Horizon + 3; ++y) pixels[static_cast<std::size_t>(y * Width + x)] = Hall;

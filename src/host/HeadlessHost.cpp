@@ -28,12 +28,12 @@ int RunHeadless(const Options& options, const machine::MachineConfig& config, vo
   for (const machine::InputEvent& event : options.keys) pc.ScheduleInput(event);
   const machine::Ticks limit = options.timeLimit.value_or(DefaultHeadlessSeconds * machine::PitHz);
   pc.SetTimeLimit(config.startTime + limit);
-  std::unique_ptr<Recorder> recorder;
-  if (!StartRecording(options, pc, err, recorder)) return 1;
+  RunOutputs outputs;
+  if (!StartOutputs(options, pc, err, terminal, outputs)) return 1;
   SignalWatch signals(pc);
   pc.AddListener(signals);
   const machine::RunEnded ended = pc.Run(program);
-  return ReportEnd(pc, ended, recorder.get(), out, err, terminal);
+  return ReportEnd(pc, ended, outputs, out, err, terminal);
 }
 
 }  // namespace host

@@ -110,6 +110,28 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
         return std::nullopt;
       }
       options.recordDirectory = *directory;
+    } else if (name == "--video") {
+      const auto file = needValue();
+      if (!file) return std::nullopt;
+      if (file->empty()) {
+        *error = "--video needs a file name";
+        return std::nullopt;
+      }
+      options.videoFile = *file;
+    } else if (name == "--video-size") {
+      const auto text = needValue();
+      if (!text) return std::nullopt;
+      const std::size_t x = text->find('x');
+      const auto width = x == std::string::npos ? std::nullopt : ParseNumber(text->substr(0, x));
+      const auto height = x == std::string::npos ? std::nullopt : ParseNumber(text->substr(x + 1));
+      // H.264 in 4:2:0 wants even sizes.
+      if (!width || !height || *width < 64 || *height < 48 || *width > 7680 || *height > 4320 || *width % 2 ||
+          *height % 2) {
+        *error = "--video-size: '" + *text + "' is not WIDTHxHEIGHT, even numbers up to 7680x4320, such as 1440x1080";
+        return std::nullopt;
+      }
+      options.videoWidth = static_cast<int>(*width);
+      options.videoHeight = static_cast<int>(*height);
     } else if (name == "--frames") {
       const auto list = needValue();
       if (!list) return std::nullopt;
@@ -183,10 +205,16 @@ std::string HelpText() {
          "  --mute             no sound\n"
          "  --stats            at the end, print the frame pacing and the audio buffer's fill\n"
          "  --headless         no window and no sound device; runs as fast as it can\n"
-         "  --record DIR       write DIR/frames/NNNNNN.png for each retrace in mode 13h,\n"
-         "                     and DIR/text.bin and DIR/screen.txt at the end\n"
+         "  --record DIR       write DIR/frames/NNNNNN.png for each retrace in mode 13h\n"
+         "                     (N: the retrace the picture stood at), DIR/textframes/ the\n"
+         "                     same in text mode, DIR/audio.wav, and DIR/text.bin and\n"
+         "                     DIR/screen.txt at the end\n"
          "  --frames LIST      record only these retraces, such as 0-70,300,400-410\n"
-         "  --keys SCRIPT      timed input, such as \"6:Right 6.5:Right 12:Escape\";\n"
+         "  --video FILE.mp4   an H.264 and AAC video of the run at 70.086 frames a second\n"
+         "                     (needs ffmpeg), the last screen held 3 s after the end\n"
+         "  --video-size WxH   the video's size, 4:3 for square pixels (default 1440x1080)\n"
+         "  --keys SCRIPT      timed input in emulated seconds since the start, such as\n"
+         "                     \"6:Right 6.5:Right 12:Escape\";\n"
          "                     T:+RShift and T:-RShift hold and release (also LShift, Ctrl)\n"
          "  --seconds N        stop the program after N emulated seconds (exit status 3);\n"
          "                     a headless run stops after 600 unless told otherwise\n"

@@ -25,6 +25,8 @@ class FrameList {
 struct Options {
   bool headless = false;
   std::string recordDirectory;  // empty: record nothing
+  std::string videoFile;        // empty: no video
+  int videoWidth = 1440, videoHeight = 1080;
   std::optional<FrameList> frames;
   std::vector<machine::InputEvent> keys;
   std::optional<machine::Ticks> timeLimit;

@@ -15,29 +15,41 @@ Recorder::Recorder(std::string directory, std::optional<FrameList> frames)
 std::string Recorder::Prepare() {
   namespace fs = std::filesystem;
   std::error_code error;
-  fs::create_directories(fs::path(directory_) / "frames", error);
-  if (error) return "cannot make " + directory_ + "/frames: " + error.message();
-  // A recording replaces the one before it whole: never frames of two runs in one folder.
-  for (const auto& entry : fs::directory_iterator(fs::path(directory_) / "frames", error))
-    if (entry.path().extension() == ".png") fs::remove(entry.path(), error);
+  for (const char* folder : {"frames", "textframes"}) {
+    fs::create_directories(fs::path(directory_) / folder, error);
+    if (error) return "cannot make " + directory_ + "/" + folder + ": " + error.message();
+    // A recording replaces the one before it whole: never frames of two runs in one folder.
+    for (const auto& entry : fs::directory_iterator(fs::path(directory_) / folder, error))
+      if (entry.path().extension() == ".png") fs::remove(entry.path(), error);
+  }
   for (const auto& entry : fs::directory_iterator(directory_, error))
     if (entry.path().filename().string().rfind("audio-", 0) == 0) fs::remove(entry.path(), error);
   audio_ = std::make_unique<SoundFile>(directory_ + "/audio.wav");
   return audio_->Problem();
 }
 
-void Recorder::OnRetrace(const machine::RetraceFrame& frame) {
-  if (!problem_.empty() || frame.mode != machine::VideoMode::Graphics320x200) return;
-  if (frames_ && !frames_->Contains(frame.retrace)) return;
-  std::array<std::uint8_t, 768> palette;
-  for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = DacTo8Bit((*frame.dac)[i]);
+void Recorder::WritePicture(const char* folder, std::uint64_t retrace) {
   char name[32];
-  std::snprintf(name, sizeof name, "%06llu.png", static_cast<unsigned long long>(frame.retrace));
-  problem_ = WriteIndexedPng(directory_ + "/frames/" + name, 320, 200, frame.screen, palette);
-  if (!problem_.empty()) problem_ += "; the frames from retrace " + std::to_string(frame.retrace) + " on are missing";
+  std::snprintf(name, sizeof name, "%06llu.png", static_cast<unsigned long long>(retrace));
+  problem_ = WriteIndexedPng(directory_ + "/" + folder + "/" + name, picture_.width, picture_.height,
+                             picture_.pixels.data(), picture_.palette);
+  if (!problem_.empty()) problem_ += "; the frames from retrace " + std::to_string(retrace) + " on are missing";
+}
+
+void Recorder::OnRetrace(const machine::RetraceFrame& frame) {
+  if (!problem_.empty()) return;
+  if (frames_ && !frames_->Contains(frame.retrace)) return;
+  TakePicture(frame, picture_);
+  WritePicture(frame.mode == machine::VideoMode::Graphics320x200 ? "frames" : "textframes", frame.retrace);
 }
 
 std::string Recorder::Finish(const machine::Machine& machine) {
+  // The screen the run left, as the next retrace would show it: the end screen.
+  if (problem_.empty() && machine.Mode() == machine::VideoMode::Text80x25 &&
+      (!frames_ || frames_->Contains(machine.NextRetrace()))) {
+    TakeTextPicture(machine, machine.NextRetrace(), picture_);
+    WritePicture("textframes", machine.NextRetrace());
+  }
   const std::string audioProblem = audio_->Finish();
   if (problem_.empty()) problem_ = audioProblem;
 

@@ -1,11 +1,13 @@
 #pragma once
-// --record DIR: a PNG for each retrace in mode 13h, the card's sound as a
-// 48 kHz WAV, and the text screen at the end.
+// --record DIR: a PNG for each retrace, 320 x 200 in DIR/frames while the
+// VGA is in mode 13h and 720 x 400 in DIR/textframes while it is in text
+// mode, the card's sound as a 48 kHz WAV, and the text screen at the end.
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "host/Options.h"
+#include "host/Picture.h"
 #include "host/SoundFile.h"
 #include "machine/Machine.h"
 
@@ -26,13 +28,14 @@ class Recorder final : public machine::MachineListener {
   std::string Finish(const machine::Machine& machine);
 
  private:
+  // picture_ as DIR/FOLDER/NNNNNN.png.
+  void WritePicture(const char* folder, std::uint64_t retrace);
+
   std::string directory_;
   std::optional<FrameList> frames_;
   std::unique_ptr<SoundFile> audio_;
+  Picture picture_;
   std::string problem_;
 };
-
-// A 6-bit DAC value as an 8-bit PNG palette value.
-constexpr std::uint8_t DacTo8Bit(std::uint8_t value) { return static_cast<std::uint8_t>((value * 255 + 31) / 63); }
 
 }  // namespace host

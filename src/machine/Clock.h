@@ -24,6 +24,7 @@ constexpr std::uint64_t MulDiv(std::uint64_t x, std::uint64_t num, std::uint64_t
 inline constexpr std::uint64_t DotClockHz = 25175000;
 inline constexpr std::uint64_t DotsPerFrame = 800 * 449;
 inline constexpr std::uint64_t DotsPerRetrace = 800 * 2;
+inline constexpr double RetraceHz = static_cast<double>(DotClockHz) / DotsPerFrame;
 
 // Ticks per dot, 1,193,182 / 25,175,000, in lowest terms; and per frame,
 // 2,142,954,872 / 125,875. Reduced, the products stay far inside 64 bits for

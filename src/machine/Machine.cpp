@@ -177,7 +177,7 @@ void Machine::RunDueEvents() {
     const RetraceFrame frame{nextRetrace_, nextRetraceStart_, vga_.Mode(),
                              memory_.At(vga_.Mode() == VideoMode::Graphics320x200 ? pc::vga::GraphicsSegment
                                                                                   : pc::vga::TextSegment),
-                             &vga_.Colours()};
+                             &vga_.Colours(), bios_.CursorRow(), bios_.CursorColumn()};
     for (MachineListener* listener : listeners_) listener->OnRetrace(frame);
     nextRetraceStart_ = RetraceStart(++nextRetrace_);
   }

@@ -62,6 +62,8 @@ struct RetraceFrame {
   // 320 x 200 colour numbers in mode 13h; 80 x 25 cells of character and attribute in mode 3.
   const std::uint8_t* screen = nullptr;
   const Dac* dac = nullptr;
+  // Where the VGA's hardware cursor stands (the BIOS keeps it where its cursor is).
+  std::uint8_t cursorRow = 0, cursorColumn = 0;
 };
 
 // What a host hears from the machine while its clock moves. Any number listen at once.
@@ -103,6 +105,10 @@ class Machine final : public pc::Platform, private Clock::Mover {
 
   // The text screen and the BIOS cursor, as a host prints them after the run.
   const std::uint8_t* TextCells() const;
+  const Dac& Colours() const { return vga_.Colours(); }
+  VideoMode Mode() const { return vga_.Mode(); }
+  // The retrace the clock will deliver next.
+  std::uint64_t NextRetrace() const { return nextRetrace_; }
   std::uint8_t CursorRow() const { return bios_.CursorRow(); }
   std::uint8_t CursorColumn() const { return bios_.CursorColumn(); }
 

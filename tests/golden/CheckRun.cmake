@@ -1,5 +1,5 @@
 # A scripted headless run whose output must not change unless on purpose:
-# records it, hashes every frame, the text screen and audio.wav, and compares
+# records it, hashes every frame of both modes, the text screen and audio.wav, and compares
 # them with the hashes checked in beside this script. With GOLDEN_UPDATE=1 in
 # the environment it writes the hashes instead (say why in the commit).
 file(REMOVE_RECURSE ${WORK})
@@ -9,7 +9,7 @@ execute_process(COMMAND ${INVITE} --headless --record ${WORK} ${run_arguments}
 if(NOT status EQUAL ${STATUS})
   message(FATAL_ERROR "invite exited with ${status}, not ${STATUS}: ${problem}")
 endif()
-file(GLOB frames RELATIVE ${WORK} ${WORK}/frames/*.png)
+file(GLOB frames RELATIVE ${WORK} ${WORK}/frames/*.png ${WORK}/textframes/*.png)
 list(SORT frames)
 set(listing "")
 foreach(frame ${frames})

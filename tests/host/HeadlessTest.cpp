@@ -91,6 +91,12 @@ TEST_F(Headless, RecordsTheShowAndTheEndScreen) {
   }
   EXPECT_EQ(host::DacTo8Bit(63), 255);
   EXPECT_EQ(host::DacTo8Bit(1), 4);
+  // Text mode too, 720 x 400: the prompt before the title, the end screen after the run.
+  const Png prompt = ReadPng(a / "textframes/000001.png");
+  EXPECT_EQ(prompt.pixels.size(), 720u * 400);
+  EXPECT_TRUE(fs::exists(a / "textframes/000004.png"));
+  EXPECT_FALSE(fs::exists(a / "textframes/000005.png"));
+  EXPECT_TRUE(fs::exists(a / "textframes/000402.png"));
   const Png first = ReadPng(a / "frames/000005.png");
   for (const png_color& c : first.palette) ASSERT_EQ(c.red | c.green | c.blue, 0);
 

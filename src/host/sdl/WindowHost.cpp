@@ -12,17 +12,18 @@
 #include <vector>
 
 #include "host/Pacer.h"
+#include "host/Picture.h"
 #include "host/Recorder.h"
 #include "host/RunReport.h"
 #include "host/sdl/AudioOut.h"
 #include "host/sdl/KeyMap.h"
 #include "machine/Machine.h"
+#include "machine/TextPicture.h"
 
 namespace host {
 namespace {
 
 constexpr const char* Title = "KYMATIC 2027 - Norrvik harbour, 23-25 July";
-constexpr int PictureWidth = 320, PictureHeight = 200;
 // A VGA monitor shows the 320 x 200 picture at 4:3: pixels 1.2 times as tall as wide.
 constexpr int DisplayWidth = 320, DisplayHeight = 240;
 
@@ -43,24 +44,31 @@ class Window final : public machine::MachineListener {
   void OnRetrace(const machine::RetraceFrame& frame) override;
   void OnAudio(const machine::AudioChunk& chunk) override;
   void OnClockAdvanced(machine::Ticks now) override;
+  // After the program has ended: its text screen stays, the cursor blinking,
+  // until a key or the close button.
+  void HoldEndScreen();
   void PrintStats(std::ostream& out) const;
 
  private:
   void Pace(machine::Ticks now) { pacer_.WaitFor(static_cast<double>(now) / machine::PitHz); }
-  void PumpEvents();
-  void Show(const machine::RetraceFrame& frame);
+  // Returns whether a key went down.
+  bool PumpEvents();
+  void Show(const Picture& picture);
   void Present();
 
   machine::Machine& machine_;
   const Options& options_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  SDL_Texture* graphics_ = nullptr;  // 320 x 200
+  SDL_Texture* text_ = nullptr;      // 720 x 400
+  SDL_Texture* shown_ = nullptr;
   AudioOut audio_;
   Pacer pacer_;
   HeldKeys held_;
-  std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(PictureWidth * PictureHeight);
-  bool showing_ = false;  // a mode 13h picture is in the texture
+  Picture picture_;
+  std::vector<std::uint32_t> pixels_;
+  bool closed_ = false;  // the close button, not the program, ended the run
   // What --stats reports.
   std::vector<double> presents_;
 };
@@ -78,10 +86,11 @@ bool Window::Open(std::string* problem) {
   if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_) {
     SDL_RenderSetLogicalSize(renderer_, DisplayWidth, DisplayHeight);  // letterboxed at 4:3
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, PictureWidth,
-                                 PictureHeight);
+    graphics_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
+    text_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                              machine::TextPictureWidth, machine::TextPictureHeight);
   }
-  if (!texture_) {
+  if (!graphics_ || !text_) {
     *problem = SDL_GetError();
     return false;
   }
@@ -97,14 +106,17 @@ void Window::OnClockAdvanced(machine::Ticks now) { Pace(now); }
 void Window::OnRetrace(const machine::RetraceFrame& frame) {
   Pace(frame.time);
   PumpEvents();
-  Show(frame);
+  TakePicture(frame, picture_);
+  Show(picture_);
   Present();
 }
 
-void Window::PumpEvents() {
+bool Window::PumpEvents() {
+  bool pressed = false;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) {
+      closed_ = true;
       machine_.RequestStop();
     } else if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
       const SDL_Scancode scancode = event.key.keysym.scancode;
@@ -115,6 +127,7 @@ void Window::PumpEvents() {
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         continue;
       }
+      pressed = pressed || (down && !event.key.repeat);
       if (const auto change = held_.Change(scancode, down, machine_.Now())) {
         machine_.ScheduleInput(*change);
       } else if (down) {
@@ -127,34 +140,48 @@ void Window::PumpEvents() {
       }
     }
   }
+  return pressed;
 }
 
-void Window::Show(const machine::RetraceFrame& frame) {
-  showing_ = frame.mode == machine::VideoMode::Graphics320x200;
-  if (!showing_) return;
+void Window::Show(const Picture& picture) {
   std::uint32_t colours[256];
-  const machine::Dac& dac = *frame.dac;
   for (int i = 0; i < 256; ++i)
-    colours[i] = 0xFF000000u | std::uint32_t{DacTo8Bit(dac[i * 3])} << 16 |
-                 std::uint32_t{DacTo8Bit(dac[i * 3 + 1])} << 8 | DacTo8Bit(dac[i * 3 + 2]);
-  for (std::size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = colours[frame.screen[i]];
-  SDL_UpdateTexture(texture_, nullptr, pixels_.data(), PictureWidth * 4);
+    colours[i] = 0xFF000000u | std::uint32_t{picture.palette[i * 3]} << 16 |
+                 std::uint32_t{picture.palette[i * 3 + 1]} << 8 | picture.palette[i * 3 + 2];
+  pixels_.resize(picture.pixels.size());
+  for (std::size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = colours[picture.pixels[i]];
+  shown_ = picture.width == 320 ? graphics_ : text_;
+  SDL_UpdateTexture(shown_, nullptr, pixels_.data(), picture.width * 4);
+}
+
+void Window::HoldEndScreen() {
+  if (closed_ || !window_) return;
+  const double start = WallSeconds();
+  for (std::uint64_t retrace = machine_.NextRetrace();; ++retrace) {
+    TakeTextPicture(machine_, retrace, picture_);
+    Show(picture_);
+    Present();
+    if (PumpEvents() || closed_) return;
+    const double next = start + static_cast<double>(retrace + 1 - machine_.NextRetrace()) / machine::RetraceHz;
+    if (next > WallSeconds()) std::this_thread::sleep_for(std::chrono::duration<double>(next - WallSeconds()));
+  }
 }
 
 void Window::Present() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  if (showing_) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  if (shown_) SDL_RenderCopy(renderer_, shown_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
   if (options_.stats) presents_.push_back(WallSeconds());
 }
 
 void Window::Close() {
   audio_.Close();
-  if (texture_) SDL_DestroyTexture(texture_);
+  if (graphics_) SDL_DestroyTexture(graphics_);
+  if (text_) SDL_DestroyTexture(text_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
-  texture_ = nullptr;
+  graphics_ = text_ = shown_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
   SDL_Quit();
@@ -186,8 +213,9 @@ int RunInWindow(const Options& options, const machine::MachineConfig& config, vo
   // Without this check SDL quietly falls back to an invisible offscreen window.
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
     err << "invite: there is no display to open a window on; to see the show without one, run\n"
-           "  invite --headless --record DIR\n"
-           "and look at DIR/frames and DIR/audio.wav\n";
+           "  invite --headless --video show.mp4 --keys \"8:Right 10:Right 14:Escape\"\n"
+           "or, for the frames as PNGs and the sound as audio.wav,\n"
+           "  invite --headless --record out --keys \"8:Right 10:Right 14:Escape\"\n";
     return 2;
   }
   machine::Machine pc(config);
@@ -196,17 +224,19 @@ int RunInWindow(const Options& options, const machine::MachineConfig& config, vo
   Window window(pc, options, err);
   std::string problem;
   if (!window.Open(&problem)) {
-    err << "invite: cannot open a window (" << problem << "); run invite --headless --record DIR instead\n";
+    err << "invite: cannot open a window (" << problem
+        << "); run invite --headless --video show.mp4 --keys \"14:Escape\" instead\n";
     return 2;
   }
-  std::unique_ptr<Recorder> recorder;  // --record while the window plays
-  if (!StartRecording(options, pc, err, recorder)) return 1;
+  RunOutputs outputs;  // --record and --video while the window plays
+  if (!StartOutputs(options, pc, err, terminal, outputs)) return 1;
   pc.AddListener(window);
   const machine::RunEnded ended = pc.Run(program);
+  if (ended.reason == machine::RunEnded::Reason::Terminated) window.HoldEndScreen();
   pc.RemoveListener(window);
   window.Close();
   if (options.stats) window.PrintStats(err);
-  return ReportEnd(pc, ended, recorder.get(), out, err, terminal);
+  return ReportEnd(pc, ended, outputs, out, err, terminal);
 }
 
 }  // namespace host
