@@ -16,8 +16,9 @@ Resampler::Resampler() {
 
 Resampler::~Resampler() { src_delete(state_); }
 
-void Resampler::Push(const machine::AudioChunk& chunk, std::vector<std::int16_t>& out) {
+void Resampler::Push(const machine::AudioChunk& chunk, std::vector<std::int16_t>& out, double nudge) {
   if (chunk.samples.empty()) return;
+  nudge_ = nudge;
   const double ratio = OutputRate / chunk.Rate();
   if (ratio != ratio_) {
     src_set_ratio(state_, ratio);  // a step to the new rate, not a glide
@@ -34,12 +35,12 @@ void Resampler::Finish(std::vector<std::int16_t>& out) {
 }
 
 void Resampler::Process(const float* input, long frames, bool last, std::vector<std::int16_t>& out) {
-  output_.resize(static_cast<std::size_t>(frames * ratio_ + 64) * 2);
+  output_.resize(static_cast<std::size_t>(frames * ratio_ * nudge_ + 64) * 2);
   SRC_DATA data{};
   data.data_in = input;
   data.input_frames = frames;
   data.end_of_input = last ? 1 : 0;
-  data.src_ratio = ratio_;
+  data.src_ratio = ratio_ * nudge_;
   do {
     data.data_out = output_.data();
     data.output_frames = static_cast<long>(output_.size() / 2);

@@ -19,8 +19,9 @@ class Resampler {
   Resampler(const Resampler&) = delete;
   Resampler& operator=(const Resampler&) = delete;
 
-  // Appends the 48 kHz stereo frames made from the chunk to `out`.
-  void Push(const machine::AudioChunk& chunk, std::vector<std::int16_t>& out);
+  // Appends the 48 kHz stereo frames made from the chunk to `out`. A `nudge`
+  // off 1 scales the ratio a little (more frames above 1), gliding to it.
+  void Push(const machine::AudioChunk& chunk, std::vector<std::int16_t>& out, double nudge = 1.0);
   // What the filter still holds, at the end of the stream.
   void Finish(std::vector<std::int16_t>& out);
 
@@ -29,6 +30,7 @@ class Resampler {
 
   SRC_STATE_tag* state_;
   double ratio_ = 0;
+  double nudge_ = 1.0;
   // Kept from call to call: the window resamples a few milliseconds at a time.
   std::vector<float> input_;
   std::vector<float> output_;

@@ -11,7 +11,7 @@ bool AudioOut::Open() {
   want.channels = 2;
   want.samples = DeviceFrames;
   want.callback = Play;
-  want.userdata = &ring_;
+  want.userdata = &queue_;
   const auto open = [&] { return SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0); };
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) device_ = open();
   if (device_ == 0) {
@@ -21,24 +21,13 @@ bool AudioOut::Open() {
     err_ << program_ << ": no usable audio device (" << reason << "); nothing will be heard\n";
   }
   if (device_ == 0) return false;
-  const std::vector<std::int16_t> lead(AheadFrames * 2, 0);
-  ring_.Push(lead.data(), lead.size());
+  queue_.Prime();
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
 
-void AudioOut::Play(void* ring, Uint8* stream, int bytes) {
-  static_cast<AudioRing*>(ring)->Pop(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 2);
-}
-
-void AudioOut::Push(const machine::AudioChunk& chunk) {
-  resampled_.clear();
-  resampler_.Push(chunk, resampled_);
-  ring_.Push(resampled_.data(), resampled_.size());
-  // After a stall the ring may hold more than it should: the oldest goes.
-  if (ring_.Frames() > AheadFrames + DeviceFrames) ring_.TrimTo(AheadFrames);
-  fillSum_ += static_cast<double>(ring_.Frames());
-  ++fillCount_;
+void AudioOut::Play(void* queue, Uint8* stream, int bytes) {
+  static_cast<SoundQueue*>(queue)->Pop(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 2);
 }
 
 void AudioOut::Pause(bool paused) {
@@ -46,12 +35,11 @@ void AudioOut::Pause(bool paused) {
 }
 
 void AudioOut::Close() {
-  if (device_ != 0) SDL_CloseAudioDevice(device_);  // the card falls silent
+  if (device_ == 0) return;
+  queue_.StartFade();  // the card falls silent, but not at once
+  for (int wait = 0; wait < 50 && !queue_.Faded(); ++wait) SDL_Delay(1);
+  SDL_CloseAudioDevice(device_);
   device_ = 0;
-}
-
-double AudioOut::MeanAheadMilliseconds() const {
-  return fillCount_ ? fillSum_ / static_cast<double>(fillCount_) / (Resampler::OutputRate / 1000.0) : 0.0;
 }
 
 }  // namespace host

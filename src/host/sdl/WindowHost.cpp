@@ -47,6 +47,7 @@ class Window final : public machine::MachineListener {
   // After the program has ended: its text screen stays, the cursor blinking,
   // until a key or the close button.
   void HoldEndScreen();
+  void EndSound() { audio_.Close(); }
   void PrintStats(std::ostream& out) const;
 
  private:
@@ -199,11 +200,16 @@ void Window::PrintStats(std::ostream& out) const {
   const auto quantile = [&intervals](double q) {
     return intervals[static_cast<std::size_t>(q * static_cast<double>(intervals.size() - 1))];
   };
+  const SoundQueue& queue = audio_.Queue();
   out << "invite: " << presents_.size() << " frames shown, interval mean " << mean << " ms, sd " << std::sqrt(spread)
       << " ms, median " << quantile(0.5) << " ms, 5% to 95% " << quantile(0.05) << " to " << quantile(0.95)
       << " ms, longest " << intervals.back() << " ms; " << pacer_.Resyncs() << " resyncs; audio ahead of the device "
-      << audio_.MeanAheadMilliseconds() << " ms on average, plus its " << AudioOut::DeviceFrames / 48.0
-      << " ms buffer; " << audio_.Underruns() << " underruns\n";
+      << queue.MeanFillFrames() / 48 << " ms on average, plus its " << AudioOut::DeviceFrames / 48.0
+      << " ms buffer; margin " << queue.Margin().TargetFrames() / 48.0 << " ms at the end, "
+      << queue.Margin().LargestTargetFrames() / 48.0 << " ms at most; " << queue.Underruns() << " underruns ("
+      << queue.LateUnderruns() << " after the first second), "
+      << queue.Overruns() << " overruns; conversion nudged " << (queue.LowestNudge() - 1) * 1e6 << " to "
+      << (queue.HighestNudge() - 1) * 1e6 << " ppm\n";
 }
 
 }  // namespace
@@ -232,7 +238,10 @@ int RunInWindow(const Options& options, const machine::MachineConfig& config, vo
   if (!StartOutputs(options, pc, err, terminal, outputs)) return 1;
   pc.AddListener(window);
   const machine::RunEnded ended = pc.Run(program);
-  if (ended.reason == machine::RunEnded::Reason::Terminated) window.HoldEndScreen();
+  if (ended.reason == machine::RunEnded::Reason::Terminated) {
+    window.EndSound();  // faded out, before the device would find the ring empty
+    window.HoldEndScreen();
+  }
   pc.RemoveListener(window);
   window.Close();
   if (options.stats) window.PrintStats(err);

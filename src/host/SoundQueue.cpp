@@ -1,0 +1,46 @@
+#include "host/SoundQueue.h"
+
+#include <algorithm>
+
+namespace host {
+
+void SoundQueue::Prime() {
+  const std::vector<std::int16_t> lead(margin_.TargetFrames() * 2, 0);
+  ring_.Push(lead.data(), lead.size());
+}
+
+void SoundQueue::Push(const machine::AudioChunk& chunk) {
+  const double seconds = static_cast<double>(framesMade_) / Resampler::OutputRate;
+  if (ring_.Underruns() != underrunsSeen_) {
+    if (seconds > 1) lateUnderruns_ += ring_.Underruns() - underrunsSeen_;
+    underrunsSeen_ = ring_.Underruns();
+    margin_.Starved(seconds);
+  }
+  const double nudge = margin_.Update(ring_.Frames(), seconds);
+  lowestNudge_ = std::min(lowestNudge_, nudge);
+  highestNudge_ = std::max(highestNudge_, nudge);
+  resampled_.clear();
+  resampler_.Push(chunk, resampled_, nudge);
+  framesMade_ += resampled_.size() / 2;
+  ring_.Push(resampled_.data(), resampled_.size());
+  // After a stall the ring may hold more than it should: the oldest goes.
+  if (ring_.Frames() > margin_.HighFrames()) {
+    ring_.TrimTo(margin_.TargetFrames());
+    ++overruns_;
+  }
+  fillSum_ += static_cast<double>(ring_.Frames());
+  ++fillCount_;
+}
+
+void SoundQueue::Pop(std::int16_t* samples, std::size_t count) {
+  ring_.Pop(samples, count);
+  int left = fadeLeft_.load(std::memory_order_acquire);
+  if (left < 0) return;
+  for (std::size_t i = 0; i + 1 < count; i += 2, left = std::max(left - 1, 0)) {
+    samples[i] = static_cast<std::int16_t>(samples[i] * left / FadeFrames);
+    samples[i + 1] = static_cast<std::int16_t>(samples[i + 1] * left / FadeFrames);
+  }
+  fadeLeft_.store(left, std::memory_order_release);
+}
+
+}  // namespace host

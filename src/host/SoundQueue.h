@@ -1,0 +1,56 @@
+#pragma once
+// The card's sound on its way to a sound device that plays 48 kHz on its own
+// clock: converted on the machine's thread (the ratio nudged by the margin's
+// control), kept in a lock-free ring, taken by the device's callback; at the
+// end faded out over 5 ms instead of cut. No SDL here: the device is whoever
+// calls Pop.
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "host/AudioRing.h"
+#include "host/Resampler.h"
+#include "host/SoundMargin.h"
+#include "machine/Audio.h"
+
+namespace host {
+
+class SoundQueue {
+ public:
+  static constexpr std::size_t RingFrames = 16384;
+  static constexpr int FadeFrames = 240;
+
+  // The machine's side.
+  void Push(const machine::AudioChunk& chunk);
+  // Silence as deep as the margin, so that the device starts with room to spare.
+  void Prime();
+  void StartFade() { fadeLeft_.store(FadeFrames, std::memory_order_release); }
+  bool Faded() const { return fadeLeft_.load(std::memory_order_acquire) == 0; }
+
+  // The device's side: fills `count` samples.
+  void Pop(std::int16_t* samples, std::size_t count);
+
+  std::size_t Frames() const { return ring_.Frames(); }
+  const SoundMargin& Margin() const { return margin_; }
+  std::size_t Underruns() const { return ring_.Underruns(); }
+  std::size_t Overruns() const { return overruns_; }
+  // Underruns once the first second of sound has gone by, while the margin finds its size.
+  std::size_t LateUnderruns() const { return lateUnderruns_; }
+  double LowestNudge() const { return lowestNudge_; }
+  double HighestNudge() const { return highestNudge_; }
+  double MeanFillFrames() const { return fillCount_ ? fillSum_ / static_cast<double>(fillCount_) : 0; }
+
+ private:
+  AudioRing ring_{RingFrames};
+  Resampler resampler_;
+  std::vector<std::int16_t> resampled_;
+  SoundMargin margin_;
+  std::size_t underrunsSeen_ = 0, lateUnderruns_ = 0, overruns_ = 0;
+  std::uint64_t framesMade_ = 0;
+  double lowestNudge_ = 1, highestNudge_ = 1;
+  double fillSum_ = 0;
+  long fillCount_ = 0;
+  std::atomic<int> fadeLeft_{-1};  // frames of fade still to play; -1 before the end
+};
+
+}  // namespace host

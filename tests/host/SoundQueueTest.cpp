@@ -1,0 +1,81 @@
+// The window's sound against a sound device whose clock runs 300 ppm fast or
+// slow against the wall clock that paces the machine: the nudged conversion
+// keeps the ring's fill in its band, with no underrun and no overrun, and the
+// sound's delay behind the picture steady within 20 ms. Simulated time.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "host/SoundQueue.h"
+
+namespace {
+
+struct Drift {
+  double ppm;
+  std::size_t underruns = 0, overruns = 0;
+  double lowestFill = 1e9, highestFill = 0;
+};
+
+void Play(Drift& drift, double seconds) {
+  host::SoundQueue queue;
+  queue.Prime();
+  constexpr double CardRate = 617400.0 / 20;  // 30,870 frames a second with 20 voices
+  constexpr double DevicePeriod = 480.0 / 48000;
+  double cardFrames = 0, nextDevice = DevicePeriod;
+  std::vector<std::int16_t> device(960);
+  for (int ms = 1; ms <= seconds * 1000; ++ms) {
+    const double now = ms / 1000.0;
+    machine::AudioChunk chunk{20, {}};
+    const auto frames = static_cast<std::size_t>(std::floor(CardRate * now) - std::floor(cardFrames));
+    cardFrames = CardRate * now;
+    for (std::size_t f = 0; f < frames; ++f) {
+      const auto v = static_cast<std::int16_t>(8000 * std::sin(now * 2760));
+      chunk.samples.push_back(v);
+      chunk.samples.push_back(v);
+    }
+    queue.Push(chunk);
+    // The device's callback, on its own clock.
+    while (nextDevice <= now) {
+      queue.Pop(device.data(), device.size());
+      nextDevice += DevicePeriod / (1 + drift.ppm * 1e-6);
+      // The delay of the sound behind the picture, measured where the device
+      // period's sawtooth is at its low: after each callback. Past the first
+      // seconds, while the control settles.
+      if (now > 5) {
+        drift.lowestFill = std::min(drift.lowestFill, static_cast<double>(queue.Frames()));
+        drift.highestFill = std::max(drift.highestFill, static_cast<double>(queue.Frames()));
+      }
+    }
+  }
+  drift.underruns = queue.Underruns();
+  drift.overruns = queue.Overruns();
+}
+
+TEST(SoundQueue, ADriftingDeviceClockNeitherStarvesNorFloods) {
+  // 300 ppm over 150 s is 45 ms: without the nudge the ring would run dry or over.
+  for (const double ppm : {300.0, -300.0}) {
+    Drift drift{ppm};
+    Play(drift, 150);
+    SCOPED_TRACE(ppm);
+    EXPECT_EQ(drift.underruns, 0u);
+    EXPECT_EQ(drift.overruns, 0u);
+    EXPECT_LE(drift.highestFill - drift.lowestFill, 960);  // 20 ms at 48 kHz
+    EXPECT_GT(drift.lowestFill, 0);
+  }
+}
+
+TEST(SoundQueue, TheEndFadesOutInsteadOfCutting) {
+  host::SoundQueue queue;
+  machine::AudioChunk loud{20, std::vector<std::int16_t>(2 * 3087, 10000)};  // 100 ms of a steady level
+  queue.Push(loud);
+  std::vector<std::int16_t> device(960);
+  queue.Pop(device.data(), device.size());
+  queue.StartFade();
+  queue.Pop(device.data(), device.size());
+  EXPECT_GT(device[2], device[200]);  // falling
+  EXPECT_EQ(device[2 * 240], 0);      // silent after 5 ms
+  EXPECT_TRUE(queue.Faded());
+}
+
+}  // namespace
