@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 FUZZED ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all setup configure build test test-sanitized run bench fuzz screenshots clean
+.PHONY: all setup configure build test test-sanitized test-sound run bench fuzz screenshots clean
 
 all: build
 
@@ -22,14 +22,18 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE sound
 	@$(MAKE) --no-print-directory test-sanitized
 
 test-sanitized: setup
 	@cmake -S . -B $(SANITIZED) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON > /dev/null
 	@cmake --build $(SANITIZED) -j $(JOBS)
 	@cd $(SANITIZED) && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
-	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -LE sound
+
+# The window's sound through a real PulseAudio server under load (60 s).
+test-sound: build
+	@cd $(BUILD) && ctest --output-on-failure -L sound
 
 run: build
 	./$(BUILD)/invite
