@@ -28,6 +28,16 @@ void SoundQueue::Push(const machine::AudioChunk& chunk) {
     ring_.TrimTo(margin_.TargetFrames());
     ++overruns_;
   }
+  // A device that starts late (a sound server takes about a second) leaves
+  // the ring far above the margin, more than the nudge can drain in minutes:
+  // once that has lasted a second, the excess goes at once.
+  if (ring_.Frames() <= margin_.TargetFrames() + LatencySlackFrames) {
+    highSince_ = seconds;
+  } else if (seconds - highSince_ > 1) {
+    ring_.TrimTo(margin_.TargetFrames());
+    ++corrections_;
+    highSince_ = seconds;
+  }
   fillSum_ += static_cast<double>(ring_.Frames());
   ++fillCount_;
 }

@@ -19,6 +19,7 @@ class SoundQueue {
  public:
   static constexpr std::size_t RingFrames = 16384;
   static constexpr int FadeFrames = 240;
+  static constexpr std::size_t LatencySlackFrames = 1920;  // 40 ms above the margin
 
   // The machine's side.
   void Push(const machine::AudioChunk& chunk);
@@ -34,6 +35,8 @@ class SoundQueue {
   const SoundMargin& Margin() const { return margin_; }
   std::size_t Underruns() const { return ring_.Underruns(); }
   std::size_t Overruns() const { return overruns_; }
+  // How often the delay was cut back after a second of running 40 ms too far ahead.
+  std::size_t Corrections() const { return corrections_; }
   // Underruns once the first second of sound has gone by, while the margin finds its size.
   std::size_t LateUnderruns() const { return lateUnderruns_; }
   double LowestNudge() const { return lowestNudge_; }
@@ -45,7 +48,8 @@ class SoundQueue {
   Resampler resampler_;
   std::vector<std::int16_t> resampled_;
   SoundMargin margin_;
-  std::size_t underrunsSeen_ = 0, lateUnderruns_ = 0, overruns_ = 0;
+  std::size_t underrunsSeen_ = 0, lateUnderruns_ = 0, overruns_ = 0, corrections_ = 0;
+  double highSince_ = 0;
   std::uint64_t framesMade_ = 0;
   double lowestNudge_ = 1, highestNudge_ = 1;
   double fillSum_ = 0;

@@ -208,7 +208,7 @@ void Window::PrintStats(std::ostream& out) const {
       << " ms buffer; margin " << queue.Margin().TargetFrames() / 48.0 << " ms at the end, "
       << queue.Margin().LargestTargetFrames() / 48.0 << " ms at most; " << queue.Underruns() << " underruns ("
       << queue.LateUnderruns() << " after the first second), "
-      << queue.Overruns() << " overruns; conversion nudged " << (queue.LowestNudge() - 1) * 1e6 << " to "
+      << queue.Overruns() << " overruns, " << queue.Corrections() << " delay corrections; conversion nudged " << (queue.LowestNudge() - 1) * 1e6 << " to "
       << (queue.HighestNudge() - 1) * 1e6 << " ppm\n";
 }
 
