@@ -1,5 +1,6 @@
 #include "gusplay/PlayModule.h"
 
+#include "control/CommandLine.h"
 #include "control/StartUp.h"
 #include "gusplay/SongWatch.h"
 #include "music/Card.h"
@@ -15,8 +16,11 @@ constexpr std::uint8_t EscapeScan = 0x01;
 }  // namespace
 
 void PlayModule() {
-  // The same memory as the invitation leaves for the module.
-  pc::DosResizeBlock(pc::DosProgramPrefix(), control::KeptParagraphs);
+  // The card's port from a digit on the command line, as the invitation reads
+  // it; then the same memory as the invitation leaves for the module.
+  const std::uint16_t programPrefix = pc::DosProgramPrefix();
+  control::ParseCommandLine(programPrefix);
+  pc::DosResizeBlock(programPrefix, control::KeptParagraphs);
   music::InitCard();
   music::SetPlayerDefaults();
   if (!music::LoadModule(control::ModuleFileName)) pc::DosTerminate(control::ReportLoadFailure());

@@ -46,6 +46,13 @@ foreach(channels 4 6 8)
   endif()
 endforeach()
 
+# The card moved: the program follows it there.
+run(${GUSPLAY} -o ${WORK}/port.wav --seconds 2 --card-port 240 ${WORK}/busy4.mod)
+file(READ ${WORK}/port.wav tail OFFSET 150000 LIMIT 4000 HEX)
+if(NOT status EQUAL 0 OR tail MATCHES "^0*$")
+  message(FATAL_ERROR "--card-port 240: status ${status}, or silence")
+endif()
+
 foreach(file ${WORK}/no-such.mod ${WORK} /dev/zero)
   run(${GUSPLAY} -o ${WORK}/none.wav ${file})
   if(NOT status EQUAL 2 OR NOT err MATCHES ": File or path not found!")

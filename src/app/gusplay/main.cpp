@@ -63,6 +63,9 @@ int main(int argc, char** argv) {
   config.prompt = "C:\\GUSPLAY>";
   config.programName = "gusplay";
   config.cardPort = options->cardPort;
+  // The program finds the card where it sits: the port's digit on its command line (240h: 4).
+  config.dos.commandTail = std::to_string((options->cardPort - 0x200) / 0x10);
+  config.dos.commandTail.insert(0, 1, ' ');
   config.dos.served.push_back({control::ModuleFileName, options->moduleFile});
   machine::Machine pc(config);
 
