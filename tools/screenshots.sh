@@ -8,14 +8,13 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Retraces: the title holding (150), the first page under the logo (400),
-# the page turn after Right at 6 s (425), the logo turned by right Shift (620).
-"$build/invite" --headless --record "$work" --frames 150,400,425,620,0-5000 \
-  --keys "6:Right 8:+RShift 9:-RShift 10:Escape" > /dev/null
-shot() { convert "$1" -filter point -resize 960x720\! "$here/docs/$2.png"; }
+# the page turn after Right at 6 s (425); the end screen is the last text frame.
+"$build/invite" --headless --record "$work" --keys "6:Right 10:Escape" > /dev/null
+# No metadata, so that the same run makes the same files.
+shot() { convert "$1" -filter point -resize 960x720\! -strip "$here/docs/$2.png"; }
 mkdir -p "$here/docs"
 shot "$work/frames/000150.png" title
 shot "$work/frames/000400.png" main-part
 shot "$work/frames/000425.png" page-turn
-shot "$work/frames/000620.png" logo-turned
 shot "$(ls "$work"/textframes/*.png | tail -n 1)" end-screen
-echo "docs/: title, main-part, page-turn, logo-turned, end-screen"
+echo "docs/: title, main-part, page-turn, end-screen"
