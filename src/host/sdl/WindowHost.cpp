@@ -71,7 +71,9 @@ class Window final : public machine::MachineListener {
   std::vector<std::uint32_t> pixels_;
   bool closed_ = false;  // the close button, not the program, ended the run
   // What --stats reports.
-  std::vector<double> presents_;
+  std::vector<double> frameTimes_;
+  double presentSum_ = 0, presentLongest_ = 0;  // ms
+  long presents_ = 0;
 };
 
 bool Window::Open(std::string* problem) {
@@ -106,6 +108,9 @@ void Window::OnClockAdvanced(machine::Ticks now) { Pace(now); }
 
 void Window::OnRetrace(const machine::RetraceFrame& frame) {
   Pace(frame.time);
+  // The frame's moment for --stats: the pacer's deadline as met, before the
+  // present, whose own cost varies by milliseconds under a software renderer.
+  if (options_.stats) frameTimes_.push_back(WallSeconds());
   PumpEvents();
   TakePicture(frame, picture_);
   Show(picture_);
@@ -172,8 +177,13 @@ void Window::Present() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   if (shown_) SDL_RenderCopy(renderer_, shown_, nullptr, nullptr);
+  const double start = options_.stats ? WallSeconds() : 0;
   SDL_RenderPresent(renderer_);
-  if (options_.stats) presents_.push_back(WallSeconds());
+  if (!options_.stats) return;
+  const double took = 1000 * (WallSeconds() - start);
+  presentSum_ += took;
+  presentLongest_ = std::max(presentLongest_, took);
+  ++presents_;
 }
 
 void Window::Close() {
@@ -190,7 +200,7 @@ void Window::Close() {
 
 void Window::PrintStats(std::ostream& out) const {
   std::vector<double> intervals;
-  for (std::size_t i = 1; i < presents_.size(); ++i) intervals.push_back(1000 * (presents_[i] - presents_[i - 1]));
+  for (std::size_t i = 1; i < frameTimes_.size(); ++i) intervals.push_back(1000 * (frameTimes_[i] - frameTimes_[i - 1]));
   if (intervals.empty()) return;
   double mean = 0, spread = 0;
   for (const double interval : intervals) mean += interval / static_cast<double>(intervals.size());
@@ -201,15 +211,17 @@ void Window::PrintStats(std::ostream& out) const {
     return intervals[static_cast<std::size_t>(q * static_cast<double>(intervals.size() - 1))];
   };
   const SoundQueue& queue = audio_.Queue();
-  out << "invite: " << presents_.size() << " frames shown, interval mean " << mean << " ms, sd " << std::sqrt(spread)
-      << " ms, median " << quantile(0.5) << " ms, 5% to 95% " << quantile(0.05) << " to " << quantile(0.95)
-      << " ms, longest " << intervals.back() << " ms; " << pacer_.Resyncs() << " resyncs; audio ahead of the device "
+  out << "invite: " << frameTimes_.size() << " frames shown, interval mean " << mean << " ms, sd "
+      << std::sqrt(spread) << " ms, median " << quantile(0.5) << " ms, 5% to 95% " << quantile(0.05) << " to "
+      << quantile(0.95) << " ms, longest " << intervals.back() << " ms; " << pacer_.Resyncs()
+      << " resyncs; presenting took " << presentSum_ / static_cast<double>(std::max(presents_, 1L))
+      << " ms on average, " << presentLongest_ << " ms at most; audio ahead of the device "
       << queue.MeanFillFrames() / 48 << " ms on average, plus its " << AudioOut::DeviceFrames / 48.0
       << " ms buffer; margin " << queue.Margin().TargetFrames() / 48.0 << " ms at the end, "
       << queue.Margin().LargestTargetFrames() / 48.0 << " ms at most; " << queue.Underruns() << " underruns ("
-      << queue.LateUnderruns() << " after the first second), "
-      << queue.Overruns() << " overruns, " << queue.Corrections() << " delay corrections; conversion nudged " << (queue.LowestNudge() - 1) * 1e6 << " to "
-      << (queue.HighestNudge() - 1) * 1e6 << " ppm\n";
+      << queue.LateUnderruns() << " after the first second), " << queue.Overruns() << " overruns, "
+      << queue.Corrections() << " delay corrections; conversion nudged " << (queue.LowestNudge() - 1) * 1e6
+      << " to " << (queue.HighestNudge() - 1) * 1e6 << " ppm\n";
 }
 
 }  // namespace
