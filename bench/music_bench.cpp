@@ -54,7 +54,7 @@ class Sink final : public machine::MachineListener {
   std::vector<std::int16_t> out_;
 };
 
-double Ours(const std::vector<std::uint8_t>& module, int seconds) {
+std::optional<double> Ours(const std::vector<std::uint8_t>& module, int seconds) {
   const double start = CpuSeconds();
   machine::MachineConfig config;
   config.dos.served.push_back({control::ModuleFileName, "", module.data(), module.size()});
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
 #endif
   for (const int channels : {4, 6, 8}) {
     const std::vector<std::uint8_t> module = BusyModule(channels);
-    const double ours = *Median([](const auto& m, int s) -> std::optional<double> { return Ours(m, s); }, module, seconds);
+    const double ours = *Median(Ours, module, seconds);
     std::printf("%d channels:\n  %-10s %8.3f ms\n", channels, "ours", 1000 * ours);
 #ifdef HAVE_LIBOPENMPT
     PrintPeer("libopenmpt", Median(OpenMpt, module, seconds), ours);

@@ -122,10 +122,18 @@ void VideoFile::OnAudio(const machine::AudioChunk& chunk) {
 void VideoFile::WriteFrame(const Picture& picture) {
   std::vector<std::uint8_t> scaled = std::move(spare_);
   scaled.resize(static_cast<std::size_t>(width_ * height_ * 3));
+  if (columnsFor_ != picture.width) {  // nearest neighbour: the source column of each output column
+    columns_.resize(static_cast<std::size_t>(width_));
+    for (int x = 0; x < width_; ++x) columns_[static_cast<std::size_t>(x)] = x * picture.width / width_;
+    columnsFor_ = picture.width;
+  }
   std::uint8_t* out = scaled.data();
   for (int y = 0; y < height_; ++y) {
     const std::uint8_t* row = &picture.pixels[static_cast<std::size_t>(y * picture.height / height_ * picture.width)];
-    for (int x = 0; x < width_; ++x, out += 3) std::memcpy(out, &picture.palette[row[x * picture.width / width_] * 3], 3);
+    for (const int column : columns_) {
+      std::memcpy(out, &picture.palette[row[column] * 3], 3);
+      out += 3;
+    }
   }
   videoPending_.push_back(std::move(scaled));
   if (!Pump(FramesKept, false)) problem_ = "ffmpeg stopped taking the video for " + path_;

@@ -56,6 +56,8 @@ class VideoFile final : public machine::MachineListener {
   std::string problem_;
   std::uint64_t framesWritten_ = 0;
   Picture picture_;
+  std::vector<int> columns_;  // the source column of each output column, for pictures `columnsFor_` wide
+  int columnsFor_ = 0;
   std::deque<std::vector<std::uint8_t>> videoPending_;
   std::vector<std::uint8_t> spare_;  // a written frame's buffer, for the next
   std::vector<std::uint8_t> soundPending_;

@@ -8,7 +8,6 @@
 namespace app {
 namespace {
 
-constexpr machine::Ticks LookInterval = machine::PitHz / 50;  // 20 ms
 constexpr machine::Keystroke EscapeKey{0x01, 0x1B};
 
 double WallSeconds() {

@@ -5,12 +5,6 @@
 #include "host/StopSignal.h"
 
 namespace app {
-namespace {
-
-// How often a run looks at the terminal and the signals: every 20 emulated milliseconds.
-constexpr machine::Ticks LookInterval = machine::PitHz / 50;
-
-}  // namespace
 
 void StatusLine::Show(const std::string& text) {
   if (!terminal_) return;

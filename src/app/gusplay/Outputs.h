@@ -12,6 +12,9 @@
 
 namespace app {
 
+// How often a run looks at the terminal and the signals: every 20 emulated milliseconds.
+inline constexpr machine::Ticks LookInterval = machine::PitHz / 50;
+
 // One line on a terminal, rewritten in place.
 class StatusLine {
  public:

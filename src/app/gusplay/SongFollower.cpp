@@ -24,7 +24,7 @@ void SongFollower::OnTick(const gusplay::TickSeen& tick) {
 std::string SongFollower::Status() const {
   if (last_.interrupt == 0) return "loading";
   const unsigned position = (music::Player.OrderPosition - 1u) & 0x7F;
-  const double seconds = static_cast<double>(last_.interrupt) * 1193 / 1193182;
+  const double seconds = InterruptSeconds(last_.interrupt);
   char line[160];
   std::snprintf(line, sizeof line, "position %u/%u  pattern %u  row %2u  speed %2u  %3u ticks/s  %d:%04.1f", position,
                 unsigned{music::Header.SongLength}, unsigned{music::Header.OrderList[position]},

@@ -28,6 +28,10 @@ std::string TraceMilliseconds(std::uint64_t interrupt) {
   return text;
 }
 
+double InterruptSeconds(std::uint64_t interrupt) {
+  return static_cast<double>(interrupt * TimerDivisor) / static_cast<double>(PitHz);
+}
+
 unsigned TicksPerSecondOf(std::uint32_t tickIncrement) {
   // The increment is r x 2^32 / 1000 rounded down: the nearest whole r.
   return static_cast<unsigned>((std::uint64_t{tickIncrement} * 1000 + (1ull << 31)) >> 32);

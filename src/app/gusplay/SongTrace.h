@@ -13,6 +13,8 @@ namespace app {
 // Emulated milliseconds at the player's interrupt `interrupt`: interrupt x
 // 1193 x 1000 / 1,193,182, to three decimals.
 std::string TraceMilliseconds(std::uint64_t interrupt);
+// The same moment in seconds.
+double InterruptSeconds(std::uint64_t interrupt);
 // The ticks a second r the player's tick increment stands for.
 unsigned TicksPerSecondOf(std::uint32_t tickIncrement);
 
