@@ -1,4 +1,4 @@
-// The GF1 rendering 4, 8 and 20 playing voices: output seconds per CPU second.
+// The GF1 rendering silence and 4, 8 and 20 playing voices: output seconds per CPU second.
 //   ./build/bench/card_bench
 #include <benchmark/benchmark.h>
 
@@ -39,7 +39,7 @@ void Render(benchmark::State& state) {
   state.counters["output_s_per_cpu_s"] =
       benchmark::Counter(0.1 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(Render)->Arg(4)->Arg(8)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(Render)->Arg(0)->Arg(4)->Arg(8)->Arg(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -153,12 +153,14 @@ void Gf1::ResetVoices() {
 }
 
 void Gf1::RenderUpTo(Ticks time) {
-  // Voice slots of 1/617,400 s; a frame takes one slot per active voice.
+  // Voice slots of 1/617,400 s; a frame takes one slot per active voice, and
+  // the active voices only change by a register write, which renders first.
+  const auto slotsPerFrame = static_cast<std::uint64_t>(activeVoices_);
   const std::uint64_t slots = SlotsBy(time);
-  while (slotsRendered_ + static_cast<std::uint64_t>(activeVoices_) <= slots) {
-    RenderFrame();
-    slotsRendered_ += static_cast<std::uint64_t>(activeVoices_);
-  }
+  if (slotsRendered_ + slotsPerFrame > slots) return;
+  const std::uint64_t frames = (slots - slotsRendered_) / slotsPerFrame;
+  RenderFrames(static_cast<std::size_t>(frames));
+  slotsRendered_ += frames * slotsPerFrame;
 }
 
 void Gf1::TakeOutput(std::vector<AudioChunk>& into) {
@@ -166,16 +168,15 @@ void Gf1::TakeOutput(std::vector<AudioChunk>& into) {
   output_.clear();
 }
 
-std::int32_t Gf1::Sample(const Voice& voice) const {
-  const std::uint32_t address = voice.position >> 9;
+std::int32_t Gf1::Sample(std::uint32_t position) const {
+  const std::uint32_t address = position >> 9;
   const std::int32_t here = static_cast<std::int8_t>(memory_[address & (MemoryBytes - 1)]);
   const std::int32_t next = static_cast<std::int8_t>(memory_[(address + 1) & (MemoryBytes - 1)]);
-  const std::int32_t fraction = static_cast<std::int32_t>(voice.position & 0x1FF);
+  const std::int32_t fraction = static_cast<std::int32_t>(position & 0x1FF);
   return here * 256 + (next - here) * 256 * fraction / 512;
 }
 
 void Gf1::StepRamp(Voice& voice) {
-  if (voice.rampControl & (Stopped | StopRequest)) return;
   if (voice.rampCountdown > 0) {
     --voice.rampCountdown;
     return;
@@ -235,29 +236,39 @@ void Gf1::AdvanceWave(Voice& voice) {
   voice.position = static_cast<std::uint32_t>(position) & AddressMask;
 }
 
-void Gf1::RenderFrame() {
+void Gf1::RenderFrames(std::size_t frames) {
   const auto slotsPerFrame = static_cast<std::uint32_t>(activeVoices_);
-  AudioChunk* chunk = output_.empty() || output_.back().slotsPerFrame != slotsPerFrame ? nullptr : &output_.back();
-  if (!chunk) {
-    output_.push_back({slotsPerFrame, {}});
-    chunk = &output_.back();
-  }
-  std::int64_t left = 0, right = 0;
-  if ((reset_ & (ResetRun | ResetDac)) == (ResetRun | ResetDac)) {
-    for (int i = 0; i < activeVoices_; ++i) {
-      Voice& voice = voices_[static_cast<std::size_t>(i)];
-      if (!(voice.control & (Stopped | StopRequest))) {
-        const std::int64_t sample = Sample(voice);
-        left += sample * Gain(voice.volume, PanOffset[voice.pan]) >> 24;
-        right += sample * Gain(voice.volume, PanOffset[15 - voice.pan]) >> 24;
-        AdvanceWave(voice);
-      }
-      StepRamp(voice);
+  if (output_.empty() || output_.back().slotsPerFrame != slotsPerFrame) output_.push_back({slotsPerFrame, {}});
+  std::vector<std::int16_t>& samples = output_.back().samples;
+  const std::size_t first = samples.size();
+  samples.resize(first + 2 * frames);
+  mix_.assign(2 * frames, 0);
+  // A voice's wave and ramp only move while the synthesizer runs with its DAC on.
+  if ((reset_ & (ResetRun | ResetDac)) == (ResetRun | ResetDac))
+    for (int i = 0; i < activeVoices_; ++i) RenderVoice(voices_[static_cast<std::size_t>(i)], mix_.data(), frames);
+  if (mixControl_ & LineOutOff) mix_.assign(2 * frames, 0);
+  for (std::size_t i = 0; i < 2 * frames; ++i)
+    samples[first + i] = static_cast<std::int16_t>(std::clamp<std::int32_t>(mix_[i], -32768, 32767));
+}
+
+// Adds the voice's frames to `mix`, left and right. A voice whose wave and
+// ramp have both stopped costs nothing.
+void Gf1::RenderVoice(Voice& state, std::int32_t* mix, std::size_t frames) const {
+  Voice voice = state;
+  for (std::size_t f = 0; f < frames; ++f) {
+    const bool waveRuns = !(voice.control & (Stopped | StopRequest));
+    const bool rampRuns = !(voice.rampControl & (Stopped | StopRequest));
+    if (!waveRuns && !rampRuns) break;
+    if (waveRuns) {
+      // Each voice's share is at most 32,512 in magnitude: 32 of them fit 32 bits.
+      const std::int64_t sample = Sample(voice.position);
+      mix[2 * f] += static_cast<std::int32_t>(sample * Gain(voice.volume, PanOffset[voice.pan]) >> 24);
+      mix[2 * f + 1] += static_cast<std::int32_t>(sample * Gain(voice.volume, PanOffset[15 - voice.pan]) >> 24);
+      AdvanceWave(voice);
     }
+    if (rampRuns) StepRamp(voice);
   }
-  if (mixControl_ & LineOutOff) left = right = 0;
-  chunk->samples.push_back(static_cast<std::int16_t>(std::clamp<std::int64_t>(left, -32768, 32767)));
-  chunk->samples.push_back(static_cast<std::int16_t>(std::clamp<std::int64_t>(right, -32768, 32767)));
+  state = voice;
 }
 
 }  // namespace machine

@@ -61,10 +61,11 @@ class Gf1 final : public PortDevice {
   std::uint16_t ReadRegister();
   void WriteRegister(std::uint16_t value);
   void ResetVoices();
-  void RenderFrame();
-  void StepRamp(Voice& voice);
-  void AdvanceWave(Voice& voice);
-  std::int32_t Sample(const Voice& voice) const;
+  void RenderFrames(std::size_t frames);
+  void RenderVoice(Voice& state, std::int32_t* mix, std::size_t frames) const;
+  static void StepRamp(Voice& voice);
+  static void AdvanceWave(Voice& voice);
+  std::int32_t Sample(std::uint32_t position) const;
 
   const Clock& clock_;
   std::uint16_t base_;
@@ -79,6 +80,7 @@ class Gf1 final : public PortDevice {
   std::uint32_t dramAddress_ = 0;
   std::uint64_t slotsRendered_ = 0;
   std::vector<AudioChunk> output_;
+  std::vector<std::int32_t> mix_;  // left and right sums of a block of frames
 };
 
 }  // namespace machine
