@@ -7,10 +7,10 @@ set -euo pipefail
 packages=(
   g++ make cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev libpng-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra libsamplerate0-dev libsdl2-dev
+  libx11-dev libpng-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra libsdl2-dev libsoxr-dev
   sox xvfb xauth xdotool x11-apps imagemagick pulseaudio console-setup-linux zlib1g-dev ffmpeg
 )
-[ "${1:-}" = bench ] && packages+=(libopenmpt-dev libxmp-dev)
+[ "${1:-}" = bench ] && packages+=(libopenmpt-dev libxmp-dev libsamplerate0-dev libspeexdsp-dev)
 [ "${1:-}" = fuzz ] && packages+=(clang libfuzzer-14-dev)
 
 missing=()

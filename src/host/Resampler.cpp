@@ -1,56 +1,80 @@
 #include "host/Resampler.h"
 
-#include <samplerate.h>
+#include <soxr.h>
 
-#include <algorithm>
-#include <cmath>
 #include <stdexcept>
+#include <string>
 
 namespace host {
+namespace {
 
-Resampler::Resampler() {
-  int error = 0;
-  state_ = src_new(SRC_SINC_MEDIUM_QUALITY, 2, &error);
-  if (!state_) throw std::runtime_error(src_strerror(error));
+// Flat within 0.01 dB to 15 kHz at the invitation's 30,870 frames a second
+// (97.5 % of the card's Nyquist), images under -120 dB. No dither: the same
+// run gives the same file.
+soxr_t Create(double inputRate, Resampler::Pace pace) {
+  soxr_io_spec_t undithered = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
+  undithered.flags |= SOXR_NO_DITHER;
+  soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, pace == Resampler::Pace::Steered ? SOXR_VR : 0);
+  soxr_error_t error = nullptr;
+  soxr_t soxr = nullptr;
+  if (pace == Resampler::Pace::Fixed) {
+    quality.passband_end = 0.975;
+    soxr = soxr_create(inputRate, Resampler::OutputRate, 2, &error, &undithered, &quality, nullptr);
+  } else {
+    // A variable ratio is input frames per output frame, up to the one it was
+    // made with: the card's fastest rate, 44,100 (14 voices), a little nudged.
+    const double highestRatio = 44100.0 / Resampler::OutputRate * 1.01;
+    soxr = soxr_create(highestRatio, 1.0, 2, &error, &undithered, &quality, nullptr);
+  }
+  if (!soxr) throw std::runtime_error(std::string("sound conversion: ") + soxr_strerror(error));
+  return soxr;
 }
 
-Resampler::~Resampler() { src_delete(state_); }
+}  // namespace
+
+Resampler::~Resampler() { soxr_delete(soxr_); }
 
 void Resampler::Push(const machine::AudioChunk& chunk, std::vector<std::int16_t>& out, double nudge) {
   if (chunk.samples.empty()) return;
-  nudge_ = nudge;
-  const double ratio = OutputRate / chunk.Rate();
-  if (ratio != ratio_) {
-    src_set_ratio(state_, ratio);  // a step to the new rate, not a glide
-    ratio_ = ratio;
+  if (pace_ == Pace::Fixed) {
+    if (chunk.Rate() != inputRate_) {
+      Finish(out);  // a new rate is a new stream: what the old one holds comes first
+      Start(chunk.Rate());
+    }
+  } else {
+    if (!soxr_) Start(chunk.Rate());
+    soxr_set_io_ratio(soxr_, chunk.Rate() / (OutputRate * nudge), 0);
   }
-  input_.resize(chunk.samples.size());
-  src_short_to_float_array(chunk.samples.data(), input_.data(), static_cast<int>(input_.size()));
-  Process(input_.data(), static_cast<long>(input_.size() / 2), false, out);
+  Process(chunk.samples.data(), chunk.samples.size() / 2, out);
 }
 
 void Resampler::Finish(std::vector<std::int16_t>& out) {
-  if (ratio_ == 0) return;
-  Process(nullptr, 0, true, out);
+  if (!soxr_) return;
+  Process(nullptr, 0, out);
+  soxr_delete(soxr_);
+  soxr_ = nullptr;
+  inputRate_ = 0;
 }
 
-void Resampler::Process(const float* input, long frames, bool last, std::vector<std::int16_t>& out) {
-  output_.resize(static_cast<std::size_t>(frames * ratio_ * nudge_ + 64) * 2);
-  SRC_DATA data{};
-  data.data_in = input;
-  data.input_frames = frames;
-  data.end_of_input = last ? 1 : 0;
-  data.src_ratio = ratio_ * nudge_;
+void Resampler::Start(double inputRate) {
+  soxr_ = Create(inputRate, pace_);
+  inputRate_ = inputRate;
+}
+
+// A null input flushes: the end of the stream.
+void Resampler::Process(const std::int16_t* samples, std::size_t frames, std::vector<std::int16_t>& out) {
+  const std::size_t room = frames * 2 + 256;
+  std::size_t made = 0;
   do {
-    data.data_out = output_.data();
-    data.output_frames = static_cast<long>(output_.size() / 2);
-    if (const int error = src_process(state_, &data)) throw std::runtime_error(src_strerror(error));
-    for (long i = 0; i < data.output_frames_gen * 2; ++i)
-      out.push_back(static_cast<std::int16_t>(std::lround(std::clamp(output_[static_cast<std::size_t>(i)] * 32768.0f, -32768.0f, 32767.0f))));
-    if (data.input_frames_used == 0 && data.output_frames_gen == 0) break;
-    data.data_in += data.input_frames_used * 2;
-    data.input_frames -= data.input_frames_used;
-  } while (data.input_frames > 0 || (last && data.output_frames_gen > 0));
+    const std::size_t first = out.size();
+    out.resize(first + 2 * room);
+    std::size_t used = 0;
+    if (const soxr_error_t error = soxr_process(soxr_, samples, frames, &used, &out[first], room, &made))
+      throw std::runtime_error(std::string("sound conversion: ") + error);
+    out.resize(first + 2 * made);
+    if (samples) samples += 2 * used;
+    frames -= used;
+  } while (frames > 0 || made == room);
 }
 
 }  // namespace host

@@ -45,7 +45,7 @@ class SoundQueue {
 
  private:
   AudioRing ring_{RingFrames};
-  Resampler resampler_;
+  Resampler resampler_{Resampler::Pace::Steered};
   std::vector<std::int16_t> resampled_;
   SoundMargin margin_;
   std::size_t underrunsSeen_ = 0, lateUnderruns_ = 0, overruns_ = 0, corrections_ = 0;
