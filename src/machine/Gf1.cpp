@@ -252,23 +252,58 @@ void Gf1::RenderFrames(std::size_t frames) {
 }
 
 // Adds the voice's frames to `mix`, left and right. A voice whose wave and
-// ramp have both stopped costs nothing.
+// ramp have both stopped costs nothing; between loop ends and volume steps a
+// voice plays at one volume, frame after frame.
 void Gf1::RenderVoice(Voice& state, std::int32_t* mix, std::size_t frames) const {
   Voice voice = state;
-  for (std::size_t f = 0; f < frames; ++f) {
+  for (std::size_t f = 0; f < frames;) {
     const bool waveRuns = !(voice.control & (Stopped | StopRequest));
     const bool rampRuns = !(voice.rampControl & (Stopped | StopRequest));
     if (!waveRuns && !rampRuns) break;
+    const std::size_t steady = waveRuns ? std::min(frames - f, SteadyFrames(voice, rampRuns)) : 0;
+    if (steady > 0) {
+      PlaySteady(voice, mix + 2 * f, steady);
+      if (rampRuns) voice.rampCountdown = static_cast<std::uint16_t>(voice.rampCountdown - steady);
+      f += steady;
+      continue;
+    }
     if (waveRuns) {
-      // Each voice's share is at most 32,512 in magnitude: 32 of them fit 32 bits.
       const std::int64_t sample = Sample(voice.position);
       mix[2 * f] += static_cast<std::int32_t>(sample * Gain(voice.volume, PanOffset[voice.pan]) >> 24);
       mix[2 * f + 1] += static_cast<std::int32_t>(sample * Gain(voice.volume, PanOffset[15 - voice.pan]) >> 24);
       AdvanceWave(voice);
     }
     if (rampRuns) StepRamp(voice);
+    ++f;
   }
   state = voice;
+}
+
+// Frames the running voice plays before its wave reaches a loop end or its
+// ramp steps the volume: the ramp's countdown, and the whole steps that stay
+// strictly inside start and end.
+std::size_t Gf1::SteadyFrames(const Voice& voice, bool rampRuns) {
+  std::size_t frames = rampRuns ? voice.rampCountdown : SIZE_MAX;
+  const std::uint32_t step = voice.frequency >> 1;
+  if (step == 0) return frames;
+  if (!(voice.control & Backwards))
+    return voice.position >= voice.end ? 0 : std::min<std::size_t>(frames, (voice.end - 1 - voice.position) / step);
+  return voice.position <= voice.start ? 0 : std::min<std::size_t>(frames, (voice.position - voice.start - 1) / step);
+}
+
+// Each voice's share is at most 32,512 in magnitude: 32 of them fit 32 bits.
+void Gf1::PlaySteady(Voice& voice, std::int32_t* mix, std::size_t frames) const {
+  const std::int64_t left = Gain(voice.volume, PanOffset[voice.pan]);
+  const std::int64_t right = Gain(voice.volume, PanOffset[15 - voice.pan]);
+  const std::uint32_t step = voice.frequency >> 1;
+  const std::uint32_t delta = voice.control & Backwards ? 0u - step : step;
+  std::uint32_t position = voice.position;
+  for (std::size_t f = 0; f < frames; ++f, position += delta) {
+    const std::int64_t sample = Sample(position);
+    mix[2 * f] += static_cast<std::int32_t>(sample * left >> 24);
+    mix[2 * f + 1] += static_cast<std::int32_t>(sample * right >> 24);
+  }
+  voice.position = position;
 }
 
 }  // namespace machine

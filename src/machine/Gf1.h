@@ -63,6 +63,8 @@ class Gf1 final : public PortDevice {
   void ResetVoices();
   void RenderFrames(std::size_t frames);
   void RenderVoice(Voice& state, std::int32_t* mix, std::size_t frames) const;
+  static std::size_t SteadyFrames(const Voice& voice, bool rampRuns);
+  void PlaySteady(Voice& voice, std::int32_t* mix, std::size_t frames) const;
   static void StepRamp(Voice& voice);
   static void AdvanceWave(Voice& voice);
   std::int32_t Sample(std::uint32_t position) const;
