@@ -31,13 +31,10 @@ std::string Recorder::Prepare() {
 void Recorder::WritePicture(const char* folder, std::uint64_t retrace) {
   char name[32];
   std::snprintf(name, sizeof name, "%06llu.png", static_cast<unsigned long long>(retrace));
-  problem_ = WriteIndexedPng(directory_ + "/" + folder + "/" + name, picture_.width, picture_.height,
-                             picture_.pixels.data(), picture_.palette);
-  if (!problem_.empty()) problem_ += "; the frames from retrace " + std::to_string(retrace) + " on are missing";
+  pictures_.Add(directory_ + "/" + folder + "/" + name, picture_, retrace);
 }
 
 void Recorder::OnRetrace(const machine::RetraceFrame& frame) {
-  if (!problem_.empty()) return;
   if (frames_ && !frames_->Contains(frame.retrace)) return;
   TakePicture(frame, picture_);
   WritePicture(frame.mode == machine::VideoMode::Graphics320x200 ? "frames" : "textframes", frame.retrace);
@@ -45,13 +42,14 @@ void Recorder::OnRetrace(const machine::RetraceFrame& frame) {
 
 std::string Recorder::Finish(const machine::Machine& machine) {
   // The screen the run left, as the next retrace would show it: the end screen.
-  if (problem_.empty() && machine.Mode() == machine::VideoMode::Text80x25 &&
+  if (machine.Mode() == machine::VideoMode::Text80x25 &&
       (!frames_ || frames_->Contains(machine.NextRetrace()))) {
     TakeTextPicture(machine, machine.NextRetrace(), picture_);
     WritePicture("textframes", machine.NextRetrace());
   }
+  std::string problem = pictures_.Finish();
   const std::string audioProblem = audio_->Finish();
-  if (problem_.empty()) problem_ = audioProblem;
+  if (problem.empty()) problem = audioProblem;
 
   const TextScreen screen = TextScreen::Of(machine);
   std::ofstream binary(directory_ + "/text.bin", std::ios::binary);
@@ -60,8 +58,8 @@ std::string Recorder::Finish(const machine::Machine& machine) {
   binary.put(static_cast<char>(screen.cursorColumn));
   std::ofstream text(directory_ + "/screen.txt", std::ios::binary);
   text << RenderAllRows(screen);
-  if ((!binary || !text) && problem_.empty()) problem_ = "cannot write the text screen into " + directory_;
-  return problem_;
+  if ((!binary || !text) && problem.empty()) problem = "cannot write the text screen into " + directory_;
+  return problem;
 }
 
 }  // namespace host

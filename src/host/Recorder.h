@@ -8,6 +8,7 @@
 
 #include "host/Options.h"
 #include "host/Picture.h"
+#include "host/PngQueue.h"
 #include "host/SoundFile.h"
 #include "machine/Machine.h"
 
@@ -35,7 +36,7 @@ class Recorder final : public machine::MachineListener {
   std::optional<FrameList> frames_;
   std::unique_ptr<SoundFile> audio_;
   Picture picture_;
-  std::string problem_;
+  PngQueue pictures_;
 };
 
 }  // namespace host

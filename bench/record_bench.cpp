@@ -1,0 +1,57 @@
+// Recording 60 s of the show headless, every frame and the sound: emulated
+// seconds per wall-clock second (and per CPU second), the median of 3 runs.
+//   ./build/bench/record_bench [DIR]   (default: a folder under /tmp)
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Invitation.h"
+#include "control/StartUp.h"
+#include "host/HeadlessHost.h"
+#include "host/Options.h"
+
+namespace {
+
+constexpr int Seconds = 60;
+constexpr int Repeats = 3;
+
+double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string directory = argc > 1 ? argv[1] : (std::filesystem::temp_directory_path() / "record_bench").string();
+  std::string error;
+  const auto options = host::ParseOptions({"--headless", "--seconds", std::to_string(Seconds), "--record", directory}, &error);
+  if (!options) {
+    std::fprintf(stderr, "record_bench: %s\n", error.c_str());
+    return 2;
+  }
+  std::vector<double> wall, cpu;
+  for (int run = 0; run < Repeats; ++run) {
+    std::ostringstream out, err;
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = CpuSeconds();
+    host::RunHeadless(*options, app::InvitationMachine(*options), control::RunInvitation, out, err, false);
+    cpu.push_back(CpuSeconds() - cpuStart);
+    wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(wall.begin(), wall.end());
+  std::sort(cpu.begin(), cpu.end());
+  std::printf("record_bench: %d s of show recorded (frames, text frames, audio.wav) into %s, median of %d runs\n",
+              Seconds, directory.c_str(), Repeats);
+  std::printf("  wall %.2f s: %.1fx real time\n  CPU  %.2f s: %.1f emulated s per CPU s\n", wall[Repeats / 2],
+              Seconds / wall[Repeats / 2], cpu[Repeats / 2], Seconds / cpu[Repeats / 2]);
+  std::filesystem::remove_all(directory);
+  return 0;
+}
