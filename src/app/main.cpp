@@ -1,39 +1,32 @@
-// invite: options -> host -> machine -> program.
+// invite: options -> host -> machine -> program. A headless run stays in
+// this process, which links no window or sound library; the window is
+// invite-window beside it, started in its place with the same arguments.
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
-#include <string>
-#include <vector>
 
 #include "app/Invitation.h"
 #include "control/StartUp.h"
 #include "host/HeadlessHost.h"
-#include "host/Options.h"
-#include "host/Printable.h"
 #include "host/StopSignal.h"
-#include "host/sdl/WindowHost.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
-  std::string error;
-  const auto options = host::ParseOptions(arguments, &error);
-  if (!options) {
-    std::cerr << "invite: " << host::Printable(error) << '\n';
-    return 2;
-  }
-  if (options->help) {
-    std::cout << host::HelpText();
-    return 0;
-  }
-  if (options->version) {
-    std::cout << "invite " << INVITE_VERSION << " (KYMATIC 2027 invitation)\n";
-    return 0;
-  }
-  const bool terminal = isatty(STDOUT_FILENO) != 0;
-  const machine::MachineConfig config = app::InvitationMachine(*options);
+  int status = 0;
+  const auto options = app::InviteOptions(argc, argv, status);
+  if (!options) return status;
   if (options->headless) {
-    host::CatchStopSignals();  // a window leaves Ctrl+C to SDL, which closes it
-    return host::RunHeadless(*options, config, control::RunInvitation, std::cout, std::cerr, terminal);
+    host::CatchStopSignals();
+    return host::RunHeadless(*options, app::InvitationMachine(*options), control::RunInvitation, std::cout, std::cerr,
+                             isatty(STDOUT_FILENO) != 0);
   }
-  return host::RunInWindow(*options, config, control::RunInvitation, std::cout, std::cerr, terminal);
+  std::error_code error;
+  const std::filesystem::path window = std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "invite-window";
+  argv[0] = const_cast<char*>(window.c_str());
+  execv(window.c_str(), argv);
+  std::cerr << "invite: cannot start " << window.string() << ": " << std::strerror(errno)
+            << "; without a window: invite --headless\n";
+  return 2;
 }

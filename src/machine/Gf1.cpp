@@ -245,7 +245,10 @@ void Gf1::RenderFrames(std::size_t frames) {
   mix_.assign(2 * frames, 0);
   // A voice's wave and ramp only move while the synthesizer runs with its DAC on.
   if ((reset_ & (ResetRun | ResetDac)) == (ResetRun | ResetDac))
-    for (int i = 0; i < activeVoices_; ++i) RenderVoice(voices_[static_cast<std::size_t>(i)], mix_.data(), frames);
+    for (int i = 0; i < activeVoices_; ++i) {
+      Voice& voice = voices_[static_cast<std::size_t>(i)];
+      if (!Silent(voice)) RenderVoice(voice, mix_.data(), frames);
+    }
   if (mixControl_ & LineOutOff) mix_.assign(2 * frames, 0);
   for (std::size_t i = 0; i < 2 * frames; ++i)
     samples[first + i] = static_cast<std::int16_t>(std::clamp<std::int32_t>(mix_[i], -32768, 32767));
@@ -256,10 +259,9 @@ void Gf1::RenderFrames(std::size_t frames) {
 // voice plays at one volume, frame after frame.
 void Gf1::RenderVoice(Voice& state, std::int32_t* mix, std::size_t frames) const {
   Voice voice = state;
-  for (std::size_t f = 0; f < frames;) {
+  for (std::size_t f = 0; f < frames && !Silent(voice);) {
     const bool waveRuns = !(voice.control & (Stopped | StopRequest));
     const bool rampRuns = !(voice.rampControl & (Stopped | StopRequest));
-    if (!waveRuns && !rampRuns) break;
     const std::size_t steady = waveRuns ? std::min(frames - f, SteadyFrames(voice, rampRuns)) : 0;
     if (steady > 0) {
       PlaySteady(voice, mix + 2 * f, steady);

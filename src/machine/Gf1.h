@@ -62,6 +62,11 @@ class Gf1 final : public PortDevice {
   void WriteRegister(std::uint16_t value);
   void ResetVoices();
   void RenderFrames(std::size_t frames);
+  // Neither the wave nor the ramp moves: the voice adds nothing and changes nothing.
+  static bool Silent(const Voice& voice) {
+    return (voice.control & (pc::gf1::Stopped | pc::gf1::StopRequest)) != 0 &&
+           (voice.rampControl & (pc::gf1::Stopped | pc::gf1::StopRequest)) != 0;
+  }
   void RenderVoice(Voice& state, std::int32_t* mix, std::size_t frames) const;
   static std::size_t SteadyFrames(const Voice& voice, bool rampRuns);
   void PlaySteady(Voice& voice, std::int32_t* mix, std::size_t frames) const;
