@@ -1,6 +1,9 @@
-// One frame of the main part, from the rotation to the composition, and each stage of it.
+// One frame of the main part, from the rotation to the composition, each stage
+// of it, and the memory floor beside them.
 //   ./build/bench/frame_bench
 #include <benchmark/benchmark.h>
+
+#include <cstring>
 
 #include "display/Composition.h"
 #include "machine/Machine.h"
@@ -70,6 +73,19 @@ BENCHMARK(StageOnly<render3d::ProjectVertices>)->Name("ProjectVertices");
 BENCHMARK(StageOnly<render3d::SortFaces>)->Name("SortFaces");
 BENCHMARK(StageOnly<render3d::DrawObject>)->Name("DrawObject");
 BENCHMARK(StageOnly<display::ComposeFrame>)->Name("ComposeFrame");
+
+// The floor a frame stands on: clearing a 64,000-byte frame and copying two.
+void MemoryFloor(benchmark::State& state) {
+  static std::uint8_t frame[64000], copies[2][64000];
+  for (auto _ : state) {
+    std::memset(frame, 0, sizeof frame);
+    std::memcpy(copies[0], frame, sizeof frame);
+    std::memcpy(copies[1], copies[0], sizeof frame);
+    benchmark::DoNotOptimize(copies);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(MemoryFloor);
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "render3d/Division.h"
+
 namespace render3d {
 namespace {
 
@@ -9,7 +11,7 @@ constexpr int BottomRow = 199;
 
 // 16.16 step from one end's value to the other's over dy rows, truncated toward zero.
 std::int32_t Step(std::int32_t from, std::int32_t to, std::int32_t dy) {
-  return static_cast<std::int32_t>(std::int64_t{to - from} * 65536 / dy);
+  return static_cast<std::int32_t>(DivideTruncating(std::int64_t{to - from} * 65536, dy));
 }
 
 // a + n x step in 32 bits that wrap, as the 386's IMUL and ADD do; only
