@@ -5,10 +5,11 @@ BUILD ?= build
 SANITIZED ?= build-sanitized
 JOBS ?= $(shell nproc)
 
+WEB ?= build-web
 FUZZED ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all setup configure build test test-sanitized test-sound run bench fuzz screenshots clean
+.PHONY: all setup configure build test test-sanitized test-sound test-web run web serve bench fuzz screenshots clean
 
 all: build
 
@@ -23,6 +24,7 @@ build: configure
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE sound
+	@$(MAKE) --no-print-directory test-web
 	@$(MAKE) --no-print-directory test-sanitized
 
 test-sanitized: setup
@@ -37,6 +39,19 @@ test-sound: build
 
 run: build
 	./$(BUILD)/invite
+
+# The web page: a static folder, $(WEB)/site, for any web server.
+web: setup
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB) -DCMAKE_BUILD_TYPE=Release > /dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB) -j $(JOBS)
+
+serve: web
+	@echo "The invitation at http://127.0.0.1:8000/ (Ctrl+C stops the server)"
+	@python3 -m http.server --bind 127.0.0.1 8000 --directory $(WEB)/site
+
+# The page in headless Chromium against the native headless runs.
+test-web: build web
+	@tests/web/run.sh $(WEB)/site $(BUILD)/invite $(WEB)/test
 
 bench:
 	@tools/install-packages.sh bench
@@ -57,4 +72,4 @@ fuzz:
 	@tools/fuzz.sh $(FUZZED) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZED) $(FUZZED)
+	rm -rf $(BUILD) $(SANITIZED) $(FUZZED) $(WEB)

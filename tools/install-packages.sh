@@ -9,7 +9,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libpng-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra libsdl2-dev libsoxr-dev
   sox xvfb xauth xdotool x11-apps imagemagick pulseaudio console-setup-linux zlib1g-dev ffmpeg
+  emscripten chromium
 )
+# The web page's browser tests take playwright-core from npm; a node that
+# came with its own npm needs no Debian one.
+command -v npm > /dev/null || packages+=(npm)
 [ "${1:-}" = bench ] && packages+=(libopenmpt-dev libxmp-dev libsamplerate0-dev libspeexdsp-dev)
 [ "${1:-}" = fuzz ] && packages+=(clang libfuzzer-14-dev)
 

@@ -1,0 +1,135 @@
+// The invitation in a web page. The machine runs on the page's thread and
+// gives it back to the browser at every retrace (Asyncify), paced by the
+// browser's clock as the window is paced by the wall clock: pictures go to
+// the page's canvas, the card's sound to its AudioWorklet, keys come from the
+// page. With "--stop-at N" the page runs as fast as it can to retrace N and
+// stops there showing it, so that a test can set it beside a headless run.
+//   main's arguments: [--keys SCRIPT] [--stop-at RETRACE]
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Invitation.h"
+#include "control/StartUp.h"
+#include "host/KeyScript.h"
+#include "host/Pacer.h"
+#include "host/Picture.h"
+#include "machine/Keyboard.h"
+#include "machine/Machine.h"
+
+namespace {
+
+// The page's side, in page.js.
+EM_JS(void, ShowPicture, (const std::uint8_t* rgba, int width, int height, double retrace), {
+  Page.show(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, retrace);
+});
+EM_JS(void, PlaySound, (const std::int16_t* samples, int count, double rate), {
+  Page.play(HEAP16.subarray(samples >> 1, (samples >> 1) + count), rate);
+});
+EM_JS(void, ShowEnd, (int status, const char* problem), { Page.finish(status, UTF8ToString(problem)); });
+
+machine::Machine* RunningMachine = nullptr;
+
+void Show(const host::Picture& picture, std::uint64_t retrace) {
+  static std::vector<std::uint8_t> rgba;
+  rgba.resize(picture.pixels.size() * 4);
+  for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+    const std::size_t colour = picture.pixels[i] * 3u;
+    rgba[4 * i] = picture.palette[colour];
+    rgba[4 * i + 1] = picture.palette[colour + 1];
+    rgba[4 * i + 2] = picture.palette[colour + 2];
+    rgba[4 * i + 3] = 255;
+  }
+  ShowPicture(rgba.data(), picture.width, picture.height, static_cast<double>(retrace));
+}
+
+class PageOutput final : public machine::MachineListener {
+ public:
+  PageOutput(machine::Machine& machine, std::optional<std::uint64_t> stopAt)
+      : machine_(machine),
+        stopAt_(stopAt),
+        pacer_([] { return emscripten_get_now() / 1000; },
+               [this](double seconds) {
+                 emscripten_sleep(static_cast<unsigned>(seconds * 1000));
+                 yielded_ = true;
+               }) {}
+
+  bool WantsAudio() const override { return !stopAt_; }
+  void OnAudio(const machine::AudioChunk& chunk) override {
+    PlaySound(chunk.samples.data(), static_cast<int>(chunk.samples.size()), chunk.Rate());
+  }
+  void OnRetrace(const machine::RetraceFrame& frame) override {
+    if (stopAt_ && frame.retrace < *stopAt_) return;
+    host::TakePicture(frame, picture_);
+    Show(picture_, frame.retrace);
+    if (stopAt_) {
+      machine_.RequestStop();
+      return;
+    }
+    // The browser paints and takes keys only while the machine waits.
+    yielded_ = false;
+    pacer_.WaitFor(static_cast<double>(frame.time) / machine::PitHz);
+    if (!yielded_) emscripten_sleep(0);
+  }
+
+ private:
+  machine::Machine& machine_;
+  std::optional<std::uint64_t> stopAt_;
+  host::Pacer pacer_;
+  bool yielded_ = false;
+  host::Picture picture_;
+};
+
+}  // namespace
+
+// A key from the page: kind 0 a keystroke, 1 a Shift or Ctrl key held, 2 released.
+extern "C" EMSCRIPTEN_KEEPALIVE void PageKey(const char* name, int kind) {
+  if (!RunningMachine) return;
+  machine::InputEvent event;
+  event.time = RunningMachine->Now();
+  if (kind == 0) {
+    const auto key = machine::KeystrokeForName(name);
+    if (!key) return;
+    event.key = *key;
+  } else {
+    const auto shift = machine::ShiftKeyForName(name);
+    if (!shift) return;
+    event.kind = kind == 1 ? machine::InputEvent::Kind::Hold : machine::InputEvent::Kind::Release;
+    event.shift = *shift;
+  }
+  RunningMachine->ScheduleInput(event);
+}
+
+int main(int argc, char** argv) {
+  std::string script, problem;
+  std::optional<std::uint64_t> stopAt;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--keys") script = argv[i + 1];
+    if (option == "--stop-at") stopAt = std::strtoull(argv[i + 1], nullptr, 10);
+  }
+  const std::vector<machine::InputEvent> keys = host::ParseKeyScript(script, &problem);
+  if (!problem.empty()) {
+    ShowEnd(2, problem.c_str());
+    return 2;
+  }
+  machine::Machine pc(app::InvitationMachine(host::Options{}));
+  for (const machine::InputEvent& event : keys) pc.ScheduleInput(event);
+  PageOutput page(pc, stopAt);
+  pc.AddListener(page);
+  RunningMachine = &pc;
+  const machine::RunEnded ended = pc.Run(control::RunInvitation);
+  RunningMachine = nullptr;
+  if (ended.reason != machine::RunEnded::Reason::Stopped) {
+    // The end screen, as the next retrace would show it.
+    host::Picture picture;
+    host::TakeTextPicture(pc, pc.NextRetrace(), picture);
+    Show(picture, pc.NextRetrace());
+  }
+  ShowEnd(ended.exitCode, "");
+  return ended.exitCode;
+}
