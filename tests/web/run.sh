@@ -9,7 +9,9 @@ site=$1 invite=$2 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work" && mkdir -p "$work"
 server=""
-cleanup() { [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null; true; }
+cleanup() {
+  if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; fi
+}
 trap cleanup EXIT
 
 mkdir -p "$work/npm"
@@ -24,7 +26,7 @@ record turned "8.56:Right 15:Escape"
 record turned-shift "8.56:Right 11.41:+RShift 12.41:-RShift 15:Escape"
 
 cp -r "$site" "$work/site"
-ln -s "$work/native" "$work/site/native"
+ln -s ../native "$work/site/native"   # relative: WORKDIR may be given relative
 python3 -u -m http.server --bind 127.0.0.1 0 --directory "$work/site" > "$work/server.log" 2>&1 &
 server=$!
 for _ in $(seq 50); do grep -q "port" "$work/server.log" && break; sleep 0.1; done
