@@ -2,7 +2,8 @@
 # The web page in Debian's Chromium, headless, against the native build:
 # records the headless runs the page must match, serves the page from a
 # server of this test's own (stopped by its PID at the end), and runs
-# web_test.mjs through playwright-core (installed from the lockfile).
+# web_test.mjs through playwright-core (installed from the lockfile), which
+# leaves pictures of the page in WORKDIR/screenshots.
 #   run.sh SITE INVITE WORKDIR
 set -euo pipefail
 site=$1 invite=$2 work=$3
@@ -32,4 +33,4 @@ server=$!
 for _ in $(seq 50); do grep -q "port" "$work/server.log" && break; sleep 0.1; done
 port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$work/server.log" | head -1)
 [ -n "$port" ] || { echo "the test's web server did not start"; cat "$work/server.log"; exit 1; }
-node "$work/npm/web_test.mjs" "http://127.0.0.1:$port"
+node "$work/npm/web_test.mjs" "http://127.0.0.1:$port" "$work/screenshots"

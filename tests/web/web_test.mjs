@@ -1,10 +1,11 @@
 // The invitation's page in headless Chromium (Debian's, driven by
 // playwright-core): pixels equal to the native headless runs, the keys, the
 // sound, and a console without errors or warnings.
-//   node web_test.mjs URL   (the site at URL, the native recordings at URL/native)
+//   node web_test.mjs URL SHOTS   (the site at URL, the native recordings at
+//   URL/native; pictures of the page as a visitor sees it go to SHOTS)
 import { chromium } from 'playwright-core';
 
-const base = process.argv[2];
+const base = process.argv[2], shots = process.argv[3];
 const RetraceHz = 70.086;
 let failures = 0;
 const check = (ok, what) => {
@@ -105,10 +106,12 @@ for (const [keys, retrace, what] of [['6:Right 10:Escape', 60, 'the title fading
   check(total < 0.1, `sound latency ${(1000 * total).toFixed(1)} ms: ${(1000 * latency.ahead).toFixed(1)} ms queued, ` +
                      `${(1000 * latency.base).toFixed(1)} ms in the context, ${(1000 * latency.output).toFixed(1)} ms to the device`);
 
+  await page.screenshot({ path: `${shots}/title.png` });
   await at(600);
   await page.keyboard.press('ArrowRight');
   await at(740);
   const turned = await closer('turned', 'plain');
+  await page.screenshot({ path: `${shots}/main-part.png` });
   check(turned.a > turned.b, `Right turns the page: at retrace ${turned.retrace} ${(100 * turned.a).toFixed(1)} % of pixels as with the turn, ${(100 * turned.b).toFixed(1)} % as without`);
 
   await at(800);
@@ -122,6 +125,7 @@ for (const [keys, retrace, what] of [['6:Right 10:Escape', 60, 'the title fading
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => Page.ended !== null, null, { timeout: 30000 });
   const end = await page.evaluate(() => [Page.canvas.width, Page.canvas.height, Page.ended.status, !document.getElementById('again').hidden]);
+  await page.screenshot({ path: `${shots}/end-screen.png` });
   check(end[0] === 720 && end[1] === 400 && end[2] === 0 && end[3], `Escape leads to the end screen (${end[0]} x ${end[1]}, status ${end[2]}, play again shown)`);
   await page.close();
 }

@@ -48,7 +48,10 @@ const Page = {
   finish(status, problem) {
     this.ended = { status, problem };
     if (problem) console.info('invite:', problem);
-    if (!new URLSearchParams(location.search).has('stop')) document.getElementById('again').hidden = false;
+    if (new URLSearchParams(location.search).has('stop')) return;
+    // Below the end screen, not over it: the keys have nothing left to steer.
+    for (const button of document.querySelectorAll('#keys button[data-key], #keys button[data-hold]')) button.hidden = true;
+    document.getElementById('again').hidden = false;
   },
 };
 
