@@ -10,7 +10,6 @@
 #include <samplerate.h>
 #include <soxr.h>
 #include <speex/speex_resampler.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +21,7 @@
 
 #include "host/Resampler.h"
 #include "SincFilter.h"
+#include "Timing.h"
 
 namespace {
 
@@ -29,12 +29,6 @@ constexpr double InputRate = 30870;
 constexpr double OutputRate = 48000;
 constexpr std::size_t Chunk = 441;
 constexpr int CostSeconds = 20;
-
-double CpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 // One conversion in progress, in floats or in 16-bit samples.
 struct Conversion {
@@ -202,8 +196,7 @@ double CostMs(const Candidate& candidate) {
       }
     runs.push_back((CpuSeconds() - start) * 1000 / CostSeconds);
   }
-  std::sort(runs.begin(), runs.end());
-  return runs[1];
+  return MedianOf(runs);
 }
 
 struct ToneResult {

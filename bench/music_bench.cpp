@@ -4,8 +4,6 @@
 // rendering 48 kHz 16-bit stereo (when the build found them: make bench
 // installs them).
 //   ./build/bench/music_bench [SECONDS]
-#include <time.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +15,7 @@
 #include "gusplay/PlayModule.h"
 #include "host/Resampler.h"
 #include "machine/Machine.h"
+#include "Timing.h"
 
 #ifdef HAVE_LIBOPENMPT
 #include <libopenmpt/libopenmpt.h>
@@ -29,12 +28,6 @@ namespace {
 
 constexpr int Repeats = 3;
 constexpr int OutputRate = 48000;
-
-double CpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 // The 48 kHz output, made and thrown away.
 class Sink final : public machine::MachineListener {
@@ -112,11 +105,10 @@ std::optional<double> Median(Render render, const std::vector<std::uint8_t>& mod
     if (!cpu) return std::nullopt;
     runs.push_back(*cpu);
   }
-  std::sort(runs.begin(), runs.end());
-  return runs[Repeats / 2] / seconds;
+  return MedianOf(runs) / seconds;
 }
 
-void PrintPeer(const char* name, std::optional<double> peer, double ours) {
+[[maybe_unused]] void PrintPeer(const char* name, std::optional<double> peer, double ours) {
   if (peer)
     std::printf("  %-10s %8.3f ms   ours / %s = %.1f\n", name, 1000 * *peer, name, ours / *peer);
   else

@@ -1,8 +1,6 @@
 // Recording 60 s of the show headless, every frame and the sound: emulated
 // seconds per wall-clock second (and per CPU second), the median of 3 runs.
 //   ./build/bench/record_bench [DIR]   (default: a folder under /tmp)
-#include <time.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,17 +13,12 @@
 #include "control/StartUp.h"
 #include "host/HeadlessHost.h"
 #include "host/Options.h"
+#include "Timing.h"
 
 namespace {
 
 constexpr int Seconds = 60;
 constexpr int Repeats = 3;
-
-double CpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 }  // namespace
 
@@ -46,12 +39,11 @@ int main(int argc, char** argv) {
     cpu.push_back(CpuSeconds() - cpuStart);
     wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
-  std::sort(wall.begin(), wall.end());
-  std::sort(cpu.begin(), cpu.end());
+  const double wallSeconds = MedianOf(wall), cpuSeconds = MedianOf(cpu);
   std::printf("record_bench: %d s of show recorded (frames, text frames, audio.wav) into %s, median of %d runs\n",
               Seconds, directory.c_str(), Repeats);
-  std::printf("  wall %.2f s: %.1fx real time\n  CPU  %.2f s: %.1f emulated s per CPU s\n", wall[Repeats / 2],
-              Seconds / wall[Repeats / 2], cpu[Repeats / 2], Seconds / cpu[Repeats / 2]);
+  std::printf("  wall %.2f s: %.1fx real time\n  CPU  %.2f s: %.1f emulated s per CPU s\n", wallSeconds,
+              Seconds / wallSeconds, cpuSeconds, Seconds / cpuSeconds);
   std::filesystem::remove_all(directory);
   return 0;
 }

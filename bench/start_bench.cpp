@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "Timing.h"
+
 extern char** environ;
 
 int main(int argc, char** argv) {
@@ -34,8 +36,7 @@ int main(int argc, char** argv) {
     waitpid(child, &status, 0);
     times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
-  std::sort(times.begin(), times.end());
   std::printf("start_bench: %s --headless --keys 0:Escape: median %.2f ms, fastest %.2f ms (%d runs)\n", invite,
-              times[Runs / 2], times.front(), Runs);
+              MedianOf(times), *std::min_element(times.begin(), times.end()), Runs);
   return 0;
 }
