@@ -74,6 +74,8 @@ for (const [keys, retrace, what] of [['6:Right 10:Escape', 60, 'the title fading
 {
   const page = await open('');
   await page.waitForFunction(() => !document.getElementById('start').disabled);
+  const ready = await page.evaluate(() => performance.now());
+  console.log(`     the page is ready to start ${ready.toFixed(0)} ms after navigation began`);
   await page.click('#start');
   const at = async (retrace) => page.waitForFunction((r) => Page.retrace >= r, retrace, { timeout: 60000 });
   const closer = async (runA, runB) => {
