@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The web page in Debian's Chromium, headless, against the native build:
-# records the headless runs the page must match, serves the page from a
-# server of this test's own (stopped by its PID at the end), and runs
-# web_test.mjs through playwright-core (installed from the lockfile), which
-# leaves pictures of the page in WORKDIR/screenshots.
+# tries the sound worklet alone in node, records the headless runs the page
+# must match, serves the page from a server of this test's own (stopped by
+# its PID at the end), and runs web_test.mjs through playwright-core
+# (installed from the lockfile), which leaves pictures of the page in
+# WORKDIR/screenshots.
 #   run.sh SITE INVITE WORKDIR
 set -euo pipefail
 site=$1 invite=$2 work=$3
@@ -19,6 +20,8 @@ mkdir -p "$work/npm"
 cp "$here/package.json" "$here/package-lock.json" "$here/web_test.mjs" "$work/npm/"
 (cd "$work/npm" && npm ci --no-audit --no-fund --silent > npm.log 2>&1) || { cat "$work/npm/npm.log"; exit 1; }
 
+node "$here/worklet_test.mjs" "$site/sound-worklet.js"
+
 # The runs the page must show pixel for pixel, and the two the keys are judged against.
 record() { "$invite" --headless --record "$work/native/$1" --keys "$2" --seconds "${3:-16}" > /dev/null 2>&1 || true; }
 record right "6:Right 10:Escape"
@@ -30,7 +33,7 @@ cp -r "$site" "$work/site"
 ln -s ../native "$work/site/native"   # relative: WORKDIR may be given relative
 python3 -u -m http.server --bind 127.0.0.1 0 --directory "$work/site" > "$work/server.log" 2>&1 &
 server=$!
-for _ in $(seq 50); do grep -q "port" "$work/server.log" && break; sleep 0.1; done
+for _ in $(seq 50); do grep -qs "port" "$work/server.log" && break; sleep 0.1; done
 port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$work/server.log" | head -1)
 [ -n "$port" ] || { echo "the test's web server did not start"; cat "$work/server.log"; exit 1; }
 node "$work/npm/web_test.mjs" "http://127.0.0.1:$port" "$work/screenshots"

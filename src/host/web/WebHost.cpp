@@ -1,6 +1,7 @@
 // The invitation in a web page. The machine runs on the page's thread and
 // gives it back to the browser at every retrace (Asyncify), paced by the
-// browser's clock as the window is paced by the wall clock: pictures go to
+// page's clock (the sound's while it plays) as the window is paced by the
+// wall clock: pictures go to
 // the page's canvas, the card's sound to its AudioWorklet, keys come from the
 // page. With "--stop-at N" the page runs as fast as it can to retrace N and
 // stops there showing it, so that a test can set it beside a headless run.
@@ -30,6 +31,7 @@ EM_JS(void, ShowPicture, (const std::uint8_t* rgba, int width, int height, doubl
 EM_JS(void, PlaySound, (const std::int16_t* samples, int count, double rate), {
   Page.play(HEAP16.subarray(samples >> 1, (samples >> 1) + count), rate);
 });
+EM_JS(double, PageSeconds, (), { return Page.seconds(); });
 EM_JS(void, ShowEnd, (int status, const char* problem), { Page.finish(status, UTF8ToString(problem)); });
 
 machine::Machine* RunningMachine = nullptr;
@@ -52,7 +54,7 @@ class PageOutput final : public machine::MachineListener {
   PageOutput(machine::Machine& machine, std::optional<std::uint64_t> stopAt)
       : machine_(machine),
         stopAt_(stopAt),
-        pacer_([] { return emscripten_get_now() / 1000; },
+        pacer_(PageSeconds,
                [this](double seconds) {
                  emscripten_sleep(static_cast<unsigned>(seconds * 1000));
                  yielded_ = true;

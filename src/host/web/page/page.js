@@ -33,6 +33,18 @@ const Page = {
     if (this.shownAt.length > 700) this.shownAt.shift();
   },
 
+  // The clock that paces the machine, in seconds. While the sound plays it is
+  // the sound's own, so that the card makes just as much sound as the context
+  // plays (performance.now() can run apart from the audio device's clock:
+  // 0.7 % in headless Chromium, which would fill the queue by 7 ms a second).
+  // It stands at 0 until the context's first output.
+  seconds() {
+    if (!this.sound) return performance.now() / 1000;
+    const stamp = this.audio.getOutputTimestamp();
+    if (!(stamp.contextTime > 0)) return 0;
+    return stamp.contextTime + (performance.now() - stamp.performanceTime) / 1000;
+  },
+
   // 16-bit stereo frames at `rate`; only the card's own rate is played (the
   // card runs at another only before the program has set its voices, silent).
   play(samples, rate) {
