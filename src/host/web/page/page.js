@@ -12,6 +12,7 @@ const Page = {
   ended: null,
   audio: null,
   sound: null,
+  soundSince: null,  // when the sound started, in ms, while its clock paces the machine
   soundStats: { played: 0, underruns: 0, fill: 0 },
   loudest: 0,
   image: null,
@@ -37,12 +38,17 @@ const Page = {
   // the sound's own, so that the card makes just as much sound as the context
   // plays (performance.now() can run apart from the audio device's clock:
   // 0.7 % in headless Chromium, which would fill the queue by 7 ms a second).
-  // It stands at 0 until the context's first output.
+  // It stands at 0 until the context's first output; a context that has not
+  // played half a second after its start may never, and the page's clock
+  // takes over (the machine then starts counting afresh, as after a stall).
   seconds() {
-    if (!this.sound) return performance.now() / 1000;
-    const stamp = this.audio.getOutputTimestamp();
-    if (!(stamp.contextTime > 0)) return 0;
-    return stamp.contextTime + (performance.now() - stamp.performanceTime) / 1000;
+    if (this.soundSince !== null) {
+      const stamp = this.audio.getOutputTimestamp();
+      if (stamp.contextTime > 0) return stamp.contextTime + (performance.now() - stamp.performanceTime) / 1000;
+      if (performance.now() - this.soundSince < 500) return 0;
+      this.soundSince = null;
+    }
+    return performance.now() / 1000;
   },
 
   // 16-bit stereo frames at `rate`; only the card's own rate is played (the
@@ -105,6 +111,7 @@ async function Start() {
       Page.sound.port.onmessage = (message) => { Page.soundStats = message.data; };
       Page.sound.connect(Page.audio.destination);
       await Page.audio.resume();
+      Page.soundSince = performance.now();
     } catch (error) {
       console.info('invite: no sound:', error.message);
       Page.sound = null;
