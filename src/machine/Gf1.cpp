@@ -136,7 +136,10 @@ void Gf1::WriteRegister(std::uint16_t value) {
     case PositionLow: SetLow(v.position, value); break;
     case PanPosition: v.pan = byte & 0x0F; break;
     case RampControl: v.rampControl = byte & 0x7F; v.rampCountdown = 0; break;
-    case pc::gf1::ActiveVoices: activeVoices_ = std::max(MinimumActiveVoices, (byte & 0x1F) + 1); break;
+    case pc::gf1::ActiveVoices:
+      activeVoices_ = std::max(MinimumActiveVoices, (byte & 0x1F) + 1);
+      ScheduleNextFrame();
+      break;
     case DramAddressLow: dramAddress_ = (dramAddress_ & 0xF0000) | value; break;
     case DramAddressHigh: dramAddress_ = (dramAddress_ & 0xFFFF) | (std::uint32_t{byte} & 0x0F) << 16; break;
     case Reset:
@@ -150,17 +153,18 @@ void Gf1::WriteRegister(std::uint16_t value) {
 void Gf1::ResetVoices() {
   voices_.fill(Voice{});
   activeVoices_ = MinimumActiveVoices;
+  ScheduleNextFrame();
 }
 
 void Gf1::RenderUpTo(Ticks time) {
+  if (time < frameDue_) return;
   // Voice slots of 1/617,400 s; a frame takes one slot per active voice, and
   // the active voices only change by a register write, which renders first.
   const auto slotsPerFrame = static_cast<std::uint64_t>(activeVoices_);
-  const std::uint64_t slots = SlotsBy(time);
-  if (slotsRendered_ + slotsPerFrame > slots) return;
-  const std::uint64_t frames = (slots - slotsRendered_) / slotsPerFrame;
+  const std::uint64_t frames = (SlotsBy(time) - slotsRendered_) / slotsPerFrame;
   RenderFrames(static_cast<std::size_t>(frames));
   slotsRendered_ += frames * slotsPerFrame;
+  ScheduleNextFrame();
 }
 
 void Gf1::TakeOutput(std::vector<AudioChunk>& into) {

@@ -38,7 +38,9 @@ class Gf1 final : public PortDevice {
   };
 
   Gf1(const Clock& clock, std::uint16_t basePort)
-      : clock_(clock), base_(basePort), memory_(MemoryBytes, 0), slotsRendered_(SlotsBy(clock.Now())) {}
+      : clock_(clock), base_(basePort), memory_(MemoryBytes, 0), slotsRendered_(SlotsBy(clock.Now())) {
+    ScheduleNextFrame();
+  }
 
   // Claims base+0 to base+F and base+100h to base+10Fh.
   void Attach(PortBus& bus);
@@ -49,6 +51,11 @@ class Gf1 final : public PortDevice {
   void RenderUpTo(Ticks time);
   // Voice slots of 1/617,400 s from power-on to `time`.
   static std::uint64_t SlotsBy(Ticks time) { return MulDiv(time, SlotRateHz / 2, PitHz / 2); }
+  // The first tick by which `slots` voice slots have gone by: SlotsBy's inverse, rounded up.
+  static Ticks FirstTickWith(std::uint64_t slots) {
+    constexpr std::uint64_t num = PitHz / 2, den = SlotRateHz / 2;
+    return slots / den * num + (slots % den * num + den - 1) / den;
+  }
   // The frames rendered since the last call, in order; the card keeps none of them.
   void TakeOutput(std::vector<AudioChunk>& into);
 
@@ -61,6 +68,9 @@ class Gf1 final : public PortDevice {
   std::uint16_t ReadRegister();
   void WriteRegister(std::uint16_t value);
   void ResetVoices();
+  // Port accesses come a tick apart, frames every 20 to 38 ticks: most
+  // accesses find no frame due and return at one comparison.
+  void ScheduleNextFrame() { frameDue_ = FirstTickWith(slotsRendered_ + static_cast<std::uint64_t>(activeVoices_)); }
   void RenderFrames(std::size_t frames);
   // Neither the wave nor the ramp moves: the voice adds nothing and changes nothing.
   static bool Silent(const Voice& voice) {
@@ -86,6 +96,7 @@ class Gf1 final : public PortDevice {
   int activeVoices_ = pc::gf1::MinimumActiveVoices;
   std::uint32_t dramAddress_ = 0;
   std::uint64_t slotsRendered_ = 0;
+  Ticks frameDue_ = 0;  // the tick by which the next frame has ended
   std::vector<AudioChunk> output_;
   std::vector<std::int32_t> mix_;  // left and right sums of a block of frames
 };

@@ -167,6 +167,22 @@ TEST_F(Card, WritesBetweenFramesTakeEffectOnTheNextFrame) {
   EXPECT_EQ(Left()[12], 0);  // line out off
 }
 
+// The card renders a frame at the first port access on or after the tick by
+// which its last voice slot has ended: not a tick sooner, not a tick later.
+TEST(CardClock, TheFirstTickWithSlotsIsTheInverseOfSlotsBy) {
+  std::vector<std::uint64_t> slots;
+  for (std::uint64_t s = 0; s < 700000; s += 7) slots.push_back(s);
+  for (const std::uint64_t week : {617400ull * 86400 * 7, 617400ull * 86400 * 50})  // past the 32-bit millisecond wrap
+    for (std::uint64_t s = week - 40; s < week + 40; ++s) slots.push_back(s);
+  for (const std::uint64_t s : slots) {
+    const machine::Ticks tick = Gf1::FirstTickWith(s);
+    ASSERT_GE(Gf1::SlotsBy(tick), s) << s;
+    if (tick > 0) {
+      ASSERT_LT(Gf1::SlotsBy(tick - 1), s) << s;
+    }
+  }
+}
+
 TEST(CardPort, ACardAnswersOnlyAtItsOwnBase) {
   machine::Machine pc;  // the card's jumpers at 220h
   const pc::PlatformScope scope(pc);
