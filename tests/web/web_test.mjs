@@ -94,18 +94,24 @@ for (const [keys, retrace, what] of [['6:Right 10:Escape', 60, 'the title fading
   check(Math.abs(perSecond - rate) < 0.1 * rate, `the page consumes ${Math.round(perSecond)} frames of sound a second`);
   check(loudest > 1000, `the sound is not silent (loudest sample ${loudest}; ${underruns} quanta played empty)`);
 
-  const [intervals, latency] = await page.evaluate(() => {
+  const [intervals, latency] = await page.evaluate(async () => {
     const gaps = Page.shownAt.slice(1).map((t, i) => t - Page.shownAt[i]);
     const mean = gaps.reduce((a, b) => a + b, 0) / gaps.length;
     const sd = Math.sqrt(gaps.reduce((a, b) => a + (b - mean) ** 2, 0) / gaps.length);
-    const ahead = Page.soundStats.fill / Page.audio.sampleRate;
+    // What is queued rises by a retrace's sound as each picture comes and
+    // falls as it plays: its mean over a second, taken ten times.
+    let queued = 0;
+    for (let i = 0; i < 10; i++) {
+      queued += Page.soundStats.fill / Page.audio.sampleRate / 10;
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
     return [{ mean, sd, longest: Math.max(...gaps), count: gaps.length },
-            { ahead, base: Page.audio.baseLatency || 0, output: Page.audio.outputLatency || 0 }];
+            { ahead: queued, base: Page.audio.baseLatency || 0, output: Page.audio.outputLatency || 0 }];
   });
   console.log(`     frames: ${intervals.count} intervals, mean ${intervals.mean.toFixed(2)} ms (70.086 Hz is 14.27 ms), ` +
               `sd ${intervals.sd.toFixed(2)} ms, longest ${intervals.longest.toFixed(1)} ms`);
   const total = latency.ahead + latency.base + latency.output;
-  check(total < 0.1, `sound latency ${(1000 * total).toFixed(1)} ms: ${(1000 * latency.ahead).toFixed(1)} ms queued, ` +
+  check(total < 0.1, `sound latency ${(1000 * total).toFixed(1)} ms: ${(1000 * latency.ahead).toFixed(1)} ms queued on average, ` +
                      `${(1000 * latency.base).toFixed(1)} ms in the context, ${(1000 * latency.output).toFixed(1)} ms to the device`);
 
   await page.screenshot({ path: `${shots}/title.png` });

@@ -1,8 +1,8 @@
 // The sound worklet on its own, in node: a tone fed a retrace at a time as
-// the page feeds it, then starved by a stall, then flooded by a burst. Its
-// output never jumps further than the tone's own steepest step and a fade
-// step (a jump would be a click), it comes back after the stall, and a flood
-// costs no more than 100 ms of delay.
+// the page feeds it, then starved by a stall, flooded by a burst, and given
+// a lead it keeps. Its output never jumps further than the tone's own
+// steepest step and a fade step (a jump would be a click), it comes back
+// after the stall, and neither the flood nor the lead stays as delay.
 //   node worklet_test.mjs SOUND-WORKLET.JS
 import { pathToFileURL } from 'node:url';
 
@@ -51,6 +51,9 @@ steady(1);
 const resumed = played.slice(afterStall + Rate / 2).some((sample) => Math.abs(sample) > Amplitude / 2);
 feed(Math.round(0.5 * Rate));  // a burst: half a second at once
 steady(1);
+const afterFlood = worklet.fill;
+feed(Math.round(0.05 * Rate));  // a lead of 50 ms, kept from then on
+steady(2.5);
 
 let steepest = 0;
 for (let i = 1; i < played.length; i++) steepest = Math.max(steepest, Math.abs(played[i] - played[i - 1]));
@@ -59,5 +62,8 @@ check(steepest <= toneStep + Amplitude / 64 + 1e-6,
       `no click: the steepest step is ${steepest.toFixed(3)} (the tone's own ${toneStep.toFixed(3)})`);
 check(worklet.underruns === 1, `the stall is one underrun (${worklet.underruns})`);
 check(resumed, 'the sound comes back after the stall');
-check(worklet.fill <= 0.1 * Rate, `after the burst ${(1000 * worklet.fill / Rate).toFixed(1)} ms queued`);
+// Queued, at most: the margin and a retrace's sound that has just come.
+const least = (frames) => frames <= 0.035 * Rate + Retrace + Quantum;
+check(least(afterFlood), `a second after the burst ${(1000 * afterFlood / Rate).toFixed(1)} ms queued`);
+check(least(worklet.fill), `two and a half seconds after the lead ${(1000 * worklet.fill / Rate).toFixed(1)} ms queued`);
 process.exit(failures ? 1 : 0);

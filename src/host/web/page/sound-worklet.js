@@ -1,11 +1,15 @@
 // The card's sound on the audio thread: a ring of stereo frames fed by the
 // page, played out 128 frames at a time. It starts once a margin is queued,
-// so that a late picture does not starve it. When the page falls behind all
-// the same, the sound fades out on what is left and starts again, faded in,
-// once the margin is back; when the page runs 100 ms ahead (after a stall)
-// it fades out, drops the oldest but the margin and fades in. A fade lasts 64 frames (2 ms):
-// a gap, never a click.
-const MarginSeconds = 0.04, MostSeconds = 0.1, FadeFrames = 64;
+// so that a late picture does not starve it. Where the queue goes wrong the
+// sound fades out and in over 64 frames (2 ms): a gap, never a click.
+// - The page falls behind: it fades out on what is left, and starts again
+//   once the margin is back.
+// - The page runs 100 ms ahead (a burst after a stall): it drops all but the
+//   margin.
+// - More than the margin stays queued for a whole second (the page once ran
+//   ahead and kept its lead): it drops the excess, which was only delay.
+const MarginSeconds = 0.035, MostSeconds = 0.1, FadeFrames = 64;
+const DownToMargin = -1;
 
 class CardSound extends AudioWorkletProcessor {
   constructor() {
@@ -18,7 +22,9 @@ class CardSound extends AudioWorkletProcessor {
     this.playing = false;
     this.gain = 0;  // 0 to 1, moved a step a frame towards `opening ? 1 : 0`
     this.opening = false;
-    this.dropping = false;  // fading out to drop what runs too far ahead
+    this.drop = 0;  // frames to drop once faded out (DownToMargin: all but the margin)
+    this.lowest = Infinity;  // the least queued in this second
+    this.second = 0;
     this.played = 0;
     this.underruns = 0;
     this.port.onmessage = (message) => this.take(message.data);
@@ -41,15 +47,23 @@ class CardSound extends AudioWorkletProcessor {
     this.fill = keep;
   }
 
-  // The frame to play next, and what the fades make of it.
+  fadeOutToDrop(frames) {
+    this.opening = false;
+    this.drop = frames;
+  }
+
+  // Frame i of the quantum `out`; false while waiting for the margin.
   next(out, i) {
     if (!this.playing) {
       if (this.fill < this.margin) return false;
       this.skip(this.margin);  // what came in a burst before the start would only add delay
       this.playing = this.opening = true;
     }
-    if (this.opening && this.fill > this.most) this.opening = false, this.dropping = true;
-    if (this.opening && this.fill <= FadeFrames) this.opening = false, this.underruns++;
+    if (this.opening && this.fill > this.most) this.fadeOutToDrop(DownToMargin);
+    if (this.opening && this.fill <= FadeFrames) {
+      this.opening = false;  // about to run dry
+      this.underruns++;
+    }
     const at = this.read * 2;
     if (this.fill > 0) {
       this.read = (this.read + 1) % sampleRate;
@@ -59,9 +73,9 @@ class CardSound extends AudioWorkletProcessor {
     out[0][i] = this.ring[at] * this.gain;
     out[1][i] = this.ring[at + 1] * this.gain;
     if (this.gain === 0 && !this.opening) {
-      if (this.dropping) {
-        this.skip(this.margin);
-        this.dropping = false;
+      if (this.drop !== 0) {
+        this.skip(this.drop === DownToMargin ? this.margin : this.fill - this.drop);
+        this.drop = 0;
         this.opening = true;
       } else {
         this.playing = false;  // dry: wait for the margin again
@@ -75,6 +89,14 @@ class CardSound extends AudioWorkletProcessor {
     for (let i = 0; i < out[0].length; i++)
       if (!this.next(out, i)) out[0][i] = out[1][i] = 0;
     this.played += out[0].length;
+    this.lowest = Math.min(this.lowest, this.fill);
+    this.second += out[0].length;
+    if (this.second >= sampleRate) {
+      if (this.opening && this.gain === 1 && this.lowest > this.margin + FadeFrames)
+        this.fadeOutToDrop(this.lowest - this.margin);
+      this.lowest = Infinity;
+      this.second = 0;
+    }
     if (this.played % (128 * 8) === 0)
       this.port.postMessage({ played: this.played, underruns: this.underruns, fill: this.fill });
     return true;
