@@ -23,7 +23,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE sound
 	@$(MAKE) --no-print-directory test-web
 	@$(MAKE) --no-print-directory test-sanitized
 
@@ -33,7 +33,7 @@ test-sanitized: setup
 	@cd $(SANITIZED) && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -LE sound
 
-# The window's sound through a real PulseAudio server under load (60 s), alone.
+# The window's sound through a real PulseAudio server under load (60 s).
 test-sound: build
 	@cd $(BUILD) && ctest --output-on-failure -L sound
 
