@@ -52,13 +52,15 @@ async function compare(page, picture) {
 }
 const frame = (run, retrace) => `native/${run}/frames/${String(retrace).padStart(6, '0')}.png`;
 
-// Stepped runs: the canvas at a retrace is the native run's frame, pixel for pixel.
-for (const [keys, retrace, what] of [['6:Right 10:Escape', 60, 'the title fading in'],
-                                     ['6:Right 10:Escape', 500, 'the main part after a page turn']]) {
-  const page = await open(`?keys=${encodeURIComponent(keys)}&stop=${retrace}`);
+// Stepped runs: the canvas at a retrace is the native run's frame, pixel for
+// pixel. The title, whole at retrace 210, is also the page's picture of it.
+for (const [retrace, what, shot] of [[60, 'the title fading in'], [210, 'the title', 'title'],
+                                     [500, 'the main part after a page turn']]) {
+  const page = await open(`?keys=${encodeURIComponent('6:Right 10:Escape')}&stop=${retrace}`);
   await page.waitForFunction(() => Page.ended !== null, null, { timeout: 60000 });
   const result = await compare(page, frame('right', retrace));
   check(result.sameSize && result.equal === result.total, `retrace ${retrace}, ${what}: ${result.equal} of ${result.total} pixels as the headless run`);
+  if (shot) await page.screenshot({ path: `${shots}/${shot}.png` });
   await page.close();
 }
 {
@@ -114,7 +116,6 @@ for (const [keys, retrace, what] of [['6:Right 10:Escape', 60, 'the title fading
   check(total < 0.1, `sound latency ${(1000 * total).toFixed(1)} ms: ${(1000 * latency.ahead).toFixed(1)} ms queued on average, ` +
                      `${(1000 * latency.base).toFixed(1)} ms in the context, ${(1000 * latency.output).toFixed(1)} ms to the device`);
 
-  await page.screenshot({ path: `${shots}/title.png` });
   await at(600);
   await page.keyboard.press('ArrowRight');
   await at(740);
