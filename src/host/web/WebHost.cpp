@@ -8,6 +8,7 @@
 //   main's arguments: [--keys SCRIPT] [--stop-at RETRACE]
 #include <emscripten.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -56,7 +57,9 @@ class PageOutput final : public machine::MachineListener {
         stopAt_(stopAt),
         pacer_(PageSeconds,
                [this](double seconds) {
-                 emscripten_sleep(static_cast<unsigned>(seconds * 1000));
+                 // Whole milliseconds, rounded up: the pacer then finds its
+                 // deadline met rather than spinning on the page's clock.
+                 emscripten_sleep(static_cast<unsigned>(std::ceil(seconds * 1000)));
                  yielded_ = true;
                }) {}
 
