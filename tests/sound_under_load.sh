@@ -32,7 +32,7 @@ SDL_AUDIODRIVER=pulseaudio SDL_VIDEODRIVER=x11 "$invite" --scale 1 --stats --sec
 status=$?
 [ "$status" -eq 3 ] || fail "status $status, not 3 after --seconds 60"
 grep -q "no usable audio device" "$work/err.txt" && fail "SDL did not play through PulseAudio"
-stats=$(grep "frames shown" "$work/err.txt") || fail "no --stats line"
+stats=$(grep "frames paced" "$work/err.txt") || fail "no --stats line"
 echo "$stats"
 late=$(echo "$stats" | sed -n 's/.*(\([0-9]*\) after the first second).*/\1/p')
 [ "$late" = 0 ] || fail "$late underruns after the first second"

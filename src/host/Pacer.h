@@ -7,6 +7,10 @@
 
 namespace host {
 
+// The monotonic wall clock, in seconds, and a sleep on it: what a real-time host paces by.
+double WallSeconds();
+void SleepSeconds(double seconds);
+
 class Pacer {
  public:
   using Clock = std::function<double()>;            // monotonic seconds

@@ -5,7 +5,9 @@
 namespace host {
 
 void SoundQueue::Prime() {
-  const std::vector<std::int16_t> lead(margin_.TargetFrames() * 2, 0);
+  const std::size_t frames = ring_.Frames();
+  if (frames >= margin_.TargetFrames()) return;
+  const std::vector<std::int16_t> lead((margin_.TargetFrames() - frames) * 2, 0);
   ring_.Push(lead.data(), lead.size());
 }
 
@@ -44,6 +46,7 @@ void SoundQueue::Push(const machine::AudioChunk& chunk) {
 
 void SoundQueue::Pop(std::int16_t* samples, std::size_t count) {
   ring_.Pop(samples, count);
+  if (calls_.load(std::memory_order_relaxed) < 2) calls_.fetch_add(1, std::memory_order_release);
   int left = fadeLeft_.load(std::memory_order_acquire);
   if (left < 0) return;
   for (std::size_t i = 0; i + 1 < count; i += 2, left = std::max(left - 1, 0)) {

@@ -23,10 +23,15 @@ class SoundQueue {
 
   // The machine's side.
   void Push(const machine::AudioChunk& chunk);
-  // Silence as deep as the margin, so that the device starts with room to spare.
+  // Tops the ring up with silence to the margin, so that the device starts
+  // (and the machine after it) with room to spare.
   void Prime();
   void StartFade() { fadeLeft_.store(FadeFrames, std::memory_order_release); }
   bool Faded() const { return fadeLeft_.load(std::memory_order_acquire) == 0; }
+  // Whether the device is playing: it has asked for sound twice, as its
+  // first call fills its buffer before it plays (a sound server may wait
+  // seconds before it asks again).
+  bool Playing() const { return calls_.load(std::memory_order_acquire) >= 2; }
 
   // The device's side: fills `count` samples.
   void Pop(std::int16_t* samples, std::size_t count);
@@ -54,6 +59,7 @@ class SoundQueue {
   double lowestNudge_ = 1, highestNudge_ = 1;
   double fillSum_ = 0;
   long fillCount_ = 0;
+  std::atomic<int> calls_{0};  // of Pop, counted to 2
   std::atomic<int> fadeLeft_{-1};  // frames of fade still to play; -1 before the end
 };
 

@@ -78,4 +78,19 @@ TEST(SoundQueue, TheEndFadesOutInsteadOfCutting) {
   EXPECT_TRUE(queue.Faded());
 }
 
+TEST(SoundQueue, ADeviceSlowToStartFindsTheWholeMarginWhenItPlays) {
+  host::SoundQueue queue;
+  queue.Prime();
+  std::vector<std::int16_t> device(960);
+  queue.Pop(device.data(), device.size());  // its first call fills its buffer...
+  EXPECT_FALSE(queue.Playing());
+  queue.Pop(device.data(), device.size());  // ...and it plays (PulseAudio's null sink 2 s later)
+  EXPECT_TRUE(queue.Playing());
+  queue.Prime();  // what those calls took, back before the machine starts
+  EXPECT_EQ(queue.Frames(), queue.Margin().TargetFrames());
+  queue.Prime();
+  EXPECT_EQ(queue.Frames(), queue.Margin().TargetFrames());  // never more than the margin
+  EXPECT_EQ(queue.Underruns(), 0u);
+}
+
 }  // namespace

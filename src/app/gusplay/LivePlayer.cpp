@@ -1,8 +1,5 @@
 #include "app/gusplay/LivePlayer.h"
 
-#include <chrono>
-#include <thread>
-
 #include "host/StopSignal.h"
 
 namespace app {
@@ -10,16 +7,10 @@ namespace {
 
 constexpr machine::Keystroke EscapeKey{0x01, 0x1B};
 
-double WallSeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
-
 }  // namespace
 
 LivePlayer::LivePlayer(machine::Machine& pc, const SongFollower& song, StatusLine& status, std::ostream& err)
-    : pc_(pc), song_(song), status_(status), audio_(err, "gusplay"), pacer_(WallSeconds, Sleep) {}
+    : pc_(pc), song_(song), status_(status), audio_(err, "gusplay"), pacer_(host::WallSeconds, host::SleepSeconds) {}
 
 void LivePlayer::OnClockAdvanced(machine::Ticks now) {
   pacer_.WaitFor(static_cast<double>(now) / machine::PitHz);
@@ -48,7 +39,7 @@ void LivePlayer::Pause() {
   audio_.Pause(true);
   status_.Show(song_.Status() + "  [paused]");
   for (;;) {
-    Sleep(0.02);
+    host::SleepSeconds(0.02);
     if (host::StopSignalled()) break;
     const auto key = keys_.Poll();
     if (key == host::TerminalKeys::Key::Escape) StopTheProgram();

@@ -23,6 +23,8 @@ bool AudioOut::Open() {
   if (device_ == 0) return false;
   queue_.Prime();
   SDL_PauseAudioDevice(device_, 0);
+  for (int waited = 0; waited < StartWaitMs && !queue_.Playing(); ++waited) SDL_Delay(1);
+  queue_.Prime();  // what the device's first calls took, again
   return true;
 }
 

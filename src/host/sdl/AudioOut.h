@@ -22,9 +22,16 @@ class AudioOut {
   AudioOut(const AudioOut&) = delete;
   AudioOut& operator=(const AudioOut&) = delete;
 
+  // A sound server may take its time to start a stream (PulseAudio's null
+  // sink plays 2 s after the stream opens): Open waits up to this long for
+  // the device to play, so that the show starts with its first notes heard,
+  // not cut.
+  static constexpr int StartWaitMs = 3000;
+
   // Opens the default device (SDL_AUDIODRIVER chooses the driver), or SDL's
-  // dummy driver (silent, same timing) with a message when there is none.
-  // False if not even that opens.
+  // dummy driver (silent, same timing) with a message when there is none,
+  // and returns once the device has asked for sound. False if not even the
+  // dummy driver opens.
   bool Open();
   bool IsOpen() const { return device_ != 0; }
   void Push(const machine::AudioChunk& chunk) { queue_.Push(chunk); }

@@ -1,0 +1,45 @@
+#pragma once
+// The machine's side of a window run, on a thread of its own: it keeps the
+// emulated clock in step with the wall clock, feeds the sound device as the
+// card makes its sound, posts each retrace's picture for the window's thread
+// and takes the keys the window collected. Nothing here waits for a present.
+#include <vector>
+
+#include "host/FrameMailbox.h"
+#include "host/InputMailbox.h"
+#include "host/Pacer.h"
+#include "host/Picture.h"
+#include "host/sdl/AudioOut.h"
+#include "machine/Machine.h"
+
+namespace host {
+
+class MachineSide final : public machine::MachineListener {
+ public:
+  MachineSide(machine::Machine& machine, AudioOut& audio, FrameMailbox& pictures, InputMailbox& input, bool stats)
+      : machine_(machine), audio_(audio), pictures_(pictures), input_(input), stats_(stats),
+        pacer_(WallSeconds, SleepSeconds) {}
+
+  bool WantsAudio() const override { return audio_.IsOpen(); }
+  void OnAudio(const machine::AudioChunk& chunk) override { audio_.Push(chunk); }
+  void OnClockAdvanced(machine::Ticks now) override { Pace(now); }
+  void OnRetrace(const machine::RetraceFrame& frame) override;
+
+  // For --stats: the wall time each retrace's deadline was met, and how often the pacer counted afresh.
+  const std::vector<double>& FrameTimes() const { return frameTimes_; }
+  int Resyncs() const { return pacer_.Resyncs(); }
+
+ private:
+  void Pace(machine::Ticks now) { pacer_.WaitFor(static_cast<double>(now) / machine::PitHz); }
+
+  machine::Machine& machine_;
+  AudioOut& audio_;
+  FrameMailbox& pictures_;
+  InputMailbox& input_;
+  const bool stats_;
+  Pacer pacer_;
+  Picture picture_;
+  std::vector<double> frameTimes_;
+};
+
+}  // namespace host

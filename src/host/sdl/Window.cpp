@@ -1,0 +1,135 @@
+#include "host/sdl/Window.h"
+
+#include <algorithm>
+
+#include "host/Pacer.h"
+#include "machine/TextPicture.h"
+
+namespace host {
+namespace {
+
+constexpr const char* Title = "KYMATIC 2027 - Norrvik harbour, 23-25 July";
+// A VGA monitor shows the 320 x 200 picture at 4:3: pixels 1.2 times as tall as wide.
+constexpr int DisplayWidth = 320, DisplayHeight = 240;
+// How long the window waits for a picture before it looks at its events again.
+constexpr std::chrono::milliseconds EventInterval{20};
+
+}  // namespace
+
+bool Window::Open(std::string* problem) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    *problem = SDL_GetError();
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");  // sharp pixels
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  window_ = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, DisplayWidth * options_.scale,
+                             DisplayHeight * options_.scale, flags);
+  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_) {
+    SDL_RenderSetLogicalSize(renderer_, DisplayWidth, DisplayHeight);  // letterboxed at 4:3
+    graphics_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
+    text_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                              machine::TextPictureWidth, machine::TextPictureHeight);
+  }
+  if (!graphics_ || !text_) {
+    *problem = SDL_GetError();
+    return false;
+  }
+  Present();
+  return true;
+}
+
+void Window::Play(FrameMailbox& pictures, InputMailbox& input) {
+  for (;;) {
+    const FrameMailbox::Mail mail = pictures.Take(picture_, EventInterval);
+    if (mail == FrameMailbox::Mail::Closed) return;
+    if (mail == FrameMailbox::Mail::Picture) {
+      Show(picture_);
+      Present();
+    }
+    PumpEvents(input);
+  }
+}
+
+bool Window::PumpEvents(InputMailbox& input) {
+  bool pressed = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) {
+      closed_ = true;
+      input.RequestStop();
+    } else if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+      const SDL_Scancode scancode = event.key.keysym.scancode;
+      const bool down = event.type == SDL_KEYDOWN;
+      const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+      if (down && (scancode == SDL_SCANCODE_F11 || (alt && scancode == SDL_SCANCODE_RETURN))) {
+        const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        continue;
+      }
+      pressed = pressed || (down && !event.key.repeat);
+      if (const auto change = held_.Change(scancode, down, 0)) {
+        input.Post(*change);
+      } else if (down) {
+        if (const auto key = KeystrokeForScancode(scancode)) {
+          machine::InputEvent press;
+          press.key = *key;
+          input.Post(press);
+        }
+      }
+    }
+  }
+  return pressed;
+}
+
+void Window::Show(const Picture& picture) {
+  std::uint32_t colours[256];
+  for (int i = 0; i < 256; ++i)
+    colours[i] = 0xFF000000u | std::uint32_t{picture.palette[i * 3]} << 16 |
+                 std::uint32_t{picture.palette[i * 3 + 1]} << 8 | picture.palette[i * 3 + 2];
+  pixels_.resize(picture.pixels.size());
+  for (std::size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = colours[picture.pixels[i]];
+  shown_ = picture.width == 320 ? graphics_ : text_;
+  SDL_UpdateTexture(shown_, nullptr, pixels_.data(), picture.width * 4);
+}
+
+void Window::HoldEndScreen(const machine::Machine& machine) {
+  if (closed_ || !window_) return;
+  InputMailbox nobody;  // the machine has stopped: keys only end the wait
+  const double start = WallSeconds();
+  for (std::uint64_t retrace = machine.NextRetrace();; ++retrace) {
+    TakeTextPicture(machine, retrace, picture_);
+    Show(picture_);
+    Present();
+    if (PumpEvents(nobody) || closed_) return;
+    const double next = start + static_cast<double>(retrace + 1 - machine.NextRetrace()) / machine::RetraceHz;
+    if (next > WallSeconds()) SleepSeconds(next - WallSeconds());
+  }
+}
+
+void Window::Present() {
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (shown_) SDL_RenderCopy(renderer_, shown_, nullptr, nullptr);
+  const double start = options_.stats ? WallSeconds() : 0;
+  SDL_RenderPresent(renderer_);
+  if (!options_.stats) return;
+  const double took = 1000 * (WallSeconds() - start);
+  presentSum_ += took;
+  presentLongest_ = std::max(presentLongest_, took);
+  ++presents_;
+}
+
+void Window::Close() {
+  if (graphics_) SDL_DestroyTexture(graphics_);
+  if (text_) SDL_DestroyTexture(text_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  graphics_ = text_ = shown_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+}
+
+}  // namespace host

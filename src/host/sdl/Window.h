@@ -1,0 +1,63 @@
+#pragma once
+// The window on the thread SDL's video belongs to: it presents the pictures
+// the machine's thread posts and passes the keys on to it, and after the run
+// holds the end screen. Its presents may take as long as the compositor
+// likes: the machine and its sound run elsewhere.
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/FrameMailbox.h"
+#include "host/InputMailbox.h"
+#include "host/Options.h"
+#include "host/Picture.h"
+#include "host/sdl/KeyMap.h"
+#include "machine/Machine.h"
+
+namespace host {
+
+class Window {
+ public:
+  explicit Window(const Options& options) : options_(options) {}
+  ~Window() { Close(); }
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  bool Open(std::string* problem);
+  void Close();
+  // Until the machine's thread closes `pictures`: shows each newest picture,
+  // and posts the keys and the close button to `input`.
+  void Play(FrameMailbox& pictures, InputMailbox& input);
+  // After the program has ended: its text screen stays, the cursor blinking,
+  // until a key or the close button.
+  void HoldEndScreen(const machine::Machine& machine);
+  // The close button, not the program, ended the run.
+  bool Closed() const { return closed_; }
+
+  long Presents() const { return presents_; }
+  double MeanPresentMs() const { return presents_ ? presentSum_ / static_cast<double>(presents_) : 0; }
+  double LongestPresentMs() const { return presentLongest_; }
+
+ private:
+  // Returns whether a key went down.
+  bool PumpEvents(InputMailbox& input);
+  void Show(const Picture& picture);
+  void Present();
+
+  const Options& options_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* graphics_ = nullptr;  // 320 x 200
+  SDL_Texture* text_ = nullptr;      // 720 x 400
+  SDL_Texture* shown_ = nullptr;
+  HeldKeys held_;
+  Picture picture_;
+  std::vector<std::uint32_t> pixels_;
+  bool closed_ = false;
+  double presentSum_ = 0, presentLongest_ = 0;  // ms
+  long presents_ = 0;
+};
+
+}  // namespace host
