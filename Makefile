@@ -1,6 +1,7 @@
 # make run: installs what is missing, builds and plays the invitation.
 # make test: installs what is missing, builds and runs every test, then the
-# whole suite again built with the address and undefined-behaviour sanitizers.
+# whole suite again built with the address and undefined-behaviour sanitizers
+# (all but the minute of sound under load, a timing test).
 BUILD ?= build
 SANITIZED ?= build-sanitized
 JOBS ?= $(shell nproc)
@@ -24,6 +25,7 @@ build: configure
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE sound
+	@$(MAKE) --no-print-directory test-sound
 	@$(MAKE) --no-print-directory test-web
 	@$(MAKE) --no-print-directory test-sanitized
 
@@ -33,7 +35,7 @@ test-sanitized: setup
 	@cd $(SANITIZED) && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -LE sound
 
-# The window's sound through a real PulseAudio server under load (60 s).
+# The window's sound through a real PulseAudio server under load (60 s), alone.
 test-sound: build
 	@cd $(BUILD) && ctest --output-on-failure -L sound
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The window under Xvfb: it appears, the title fades in, Right turns a page,
+# The window under Xvfb, its sound through PulseAudio: it appears, the title fades in, Right turns a page,
 # right Shift turns the logo, Escape ends the show and the end screen stays
 # in the window (its cells drawn in the VGA font) until a key ends invite
 # with status 0 and the end screen on standard output; closing the window stops a second run at once,
@@ -7,6 +7,7 @@
 # with --record while the window played is on disk. Timing checks stay loose.
 #   window_smoke.sh INVITE SEND_CLOSE WORKDIR CHECK_TEXT_WINDOW
 set -u
+. "$(dirname "$0")/pulse_server.sh"
 invite=$1
 send_close=$2
 work=$3
@@ -15,8 +16,12 @@ rm -rf "$work" && mkdir -p "$work"
 cd "$work" || exit 1
 
 fail() { echo "window smoke test: $*"; cat err.txt 2>/dev/null; exit 1; }
+pids=()
+cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done; }
+trap cleanup EXIT
 
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+export SDL_VIDEODRIVER=x11
+start_pulse_server "$work" || fail "the PulseAudio server did not start"
 "$invite" --scale 2 --stats > out.txt 2> err.txt &
 pid=$!
 window=$(timeout 10 xdotool search --sync --name '^KYMATIC 2027') || fail "no window appeared"
@@ -35,11 +40,17 @@ await_exit() {
 shot() { xwd -id "$window" -silent > "$1.xwd" && /usr/bin/convert "$1.xwd" "$1.png"; }
 mean() { /usr/bin/convert "$1.png" -format '%[fx:mean]' info:; }
 
-sleep 2.5                       # the title has faded in and holds
-shot title
+# The show starts once the sound device plays (PulseAudio's null sink takes
+# up to 2 s), and the title fades in about a second after that.
+for _ in $(seq 30); do
+  sleep 0.25
+  shot title
+  awk -v m="$(mean title)" 'BEGIN { exit !(m > 0.02) }' && break
+done
 awk -v m="$(mean title)" 'BEGIN { exit !(m > 0.02) }' || fail "the title is black (mean $(mean title))"
+grep -q "no usable audio device" err.txt && fail "SDL did not play through PulseAudio"
 
-sleep 4                         # the main part has faded in
+sleep 5.5                       # the main part has faded in
 shot before
 xdotool key Right
 sleep 0.5
