@@ -50,8 +50,9 @@ void SoundQueue::Pop(std::int16_t* samples, std::size_t count) {
   int left = fadeLeft_.load(std::memory_order_acquire);
   if (left < 0) return;
   for (std::size_t i = 0; i + 1 < count; i += 2, left = std::max(left - 1, 0)) {
-    samples[i] = static_cast<std::int16_t>(samples[i] * left / FadeFrames);
-    samples[i + 1] = static_cast<std::int16_t>(samples[i + 1] * left / FadeFrames);
+    const int gain = std::max(left - SilentTailFrames, 0);  // of FadeFrames
+    samples[i] = static_cast<std::int16_t>(samples[i] * gain / FadeFrames);
+    samples[i + 1] = static_cast<std::int16_t>(samples[i + 1] * gain / FadeFrames);
   }
   fadeLeft_.store(left, std::memory_order_release);
 }

@@ -18,7 +18,8 @@ namespace host {
 class SoundQueue {
  public:
   static constexpr std::size_t RingFrames = 16384;
-  static constexpr int FadeFrames = 240;
+  static constexpr int FadeFrames = 240;         // 5 ms at 48 kHz
+  static constexpr int SilentTailFrames = 2400;  // 50 ms
   static constexpr std::size_t LatencySlackFrames = 1920;  // 40 ms above the margin
 
   // The machine's side.
@@ -26,7 +27,11 @@ class SoundQueue {
   // Tops the ring up with silence to the margin, so that the device starts
   // (and the machine after it) with room to spare.
   void Prime();
-  void StartFade() { fadeLeft_.store(FadeFrames, std::memory_order_release); }
+  // Fades out, then plays silence long enough for the device to have played
+  // the fade's end through its own buffers (a sound server drops what it
+  // holds when the stream closes: without the tail the fade was never heard,
+  // the sound cut from full level).
+  void StartFade() { fadeLeft_.store(FadeFrames + SilentTailFrames, std::memory_order_release); }
   bool Faded() const { return fadeLeft_.load(std::memory_order_acquire) == 0; }
   // Whether the device is playing: it has asked for sound twice, as its
   // first call fills its buffer before it plays (a sound server may wait
@@ -60,7 +65,7 @@ class SoundQueue {
   double fillSum_ = 0;
   long fillCount_ = 0;
   std::atomic<int> calls_{0};  // of Pop, counted to 2
-  std::atomic<int> fadeLeft_{-1};  // frames of fade still to play; -1 before the end
+  std::atomic<int> fadeLeft_{-1};  // frames of fade and tail still to play; -1 before the end
 };
 
 }  // namespace host

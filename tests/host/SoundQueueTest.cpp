@@ -4,6 +4,7 @@
 // sound's delay behind the picture steady within 20 ms. Simulated time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -75,6 +76,13 @@ TEST(SoundQueue, TheEndFadesOutInsteadOfCutting) {
   queue.Pop(device.data(), device.size());
   EXPECT_GT(device[2], device[200]);  // falling
   EXPECT_EQ(device[2 * 240], 0);      // silent after 5 ms
+  // Closed now, a sound server would drop the fade it still holds: silence
+  // follows for 50 ms, and only then may the device close.
+  EXPECT_FALSE(queue.Faded());
+  for (int call = 0; call < 5; ++call) {
+    queue.Pop(device.data(), device.size());
+    EXPECT_EQ(*std::max_element(device.begin(), device.end()), 0);
+  }
   EXPECT_TRUE(queue.Faded());
 }
 

@@ -39,7 +39,7 @@ void AudioOut::Pause(bool paused) {
 void AudioOut::Close() {
   if (device_ == 0) return;
   queue_.StartFade();  // the card falls silent, but not at once
-  for (int wait = 0; wait < 50 && !queue_.Faded(); ++wait) SDL_Delay(1);
+  for (int wait = 0; wait < 200 && !queue_.Faded(); ++wait) SDL_Delay(1);
   SDL_CloseAudioDevice(device_);
   device_ = 0;
 }

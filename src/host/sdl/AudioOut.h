@@ -36,7 +36,7 @@ class AudioOut {
   bool IsOpen() const { return device_ != 0; }
   void Push(const machine::AudioChunk& chunk) { queue_.Push(chunk); }
   void Pause(bool paused);
-  // Fades out over 5 ms, then closes the device.
+  // Fades out over 5 ms, lets the device play the fade through, then closes it.
   void Close();
   const SoundQueue& Queue() const { return queue_; }
 
