@@ -45,10 +45,12 @@ void SoundQueue::Push(const machine::AudioChunk& chunk) {
 }
 
 void SoundQueue::Pop(std::int16_t* samples, std::size_t count) {
-  ring_.Pop(samples, count);
-  if (calls_.load(std::memory_order_relaxed) < 2) calls_.fetch_add(1, std::memory_order_release);
   int left = fadeLeft_.load(std::memory_order_acquire);
+  const std::size_t had = ring_.Pop(samples, count);
+  if (calls_.load(std::memory_order_relaxed) < 2) calls_.fetch_add(1, std::memory_order_release);
   if (left < 0) return;
+  // In the silent tail the machine has stopped and the ring runs dry on purpose.
+  if (left <= SilentTailFrames && had * 2 < count) tailDry_.fetch_add(1, std::memory_order_relaxed);
   for (std::size_t i = 0; i + 1 < count; i += 2, left = std::max(left - 1, 0)) {
     const int gain = std::max(left - SilentTailFrames, 0);  // of FadeFrames
     samples[i] = static_cast<std::int16_t>(samples[i] * gain / FadeFrames);

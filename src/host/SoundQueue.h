@@ -43,7 +43,7 @@ class SoundQueue {
 
   std::size_t Frames() const { return ring_.Frames(); }
   const SoundMargin& Margin() const { return margin_; }
-  std::size_t Underruns() const { return ring_.Underruns(); }
+  std::size_t Underruns() const { return ring_.Underruns() - tailDry_.load(std::memory_order_relaxed); }
   std::size_t Overruns() const { return overruns_; }
   // How often the delay was cut back after a second of running 40 ms too far ahead.
   std::size_t Corrections() const { return corrections_; }
@@ -65,6 +65,7 @@ class SoundQueue {
   double fillSum_ = 0;
   long fillCount_ = 0;
   std::atomic<int> calls_{0};  // of Pop, counted to 2
+  std::atomic<std::size_t> tailDry_{0};  // calls that found the ring dry in the silent tail
   std::atomic<int> fadeLeft_{-1};  // frames of fade and tail still to play; -1 before the end
 };
 

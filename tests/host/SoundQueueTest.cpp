@@ -68,7 +68,7 @@ TEST(SoundQueue, ADriftingDeviceClockNeitherStarvesNorFloods) {
 
 TEST(SoundQueue, TheEndFadesOutInsteadOfCutting) {
   host::SoundQueue queue;
-  machine::AudioChunk loud{20, std::vector<std::int16_t>(2 * 3087, 10000)};  // 100 ms of a steady level
+  machine::AudioChunk loud{20, std::vector<std::int16_t>(2 * 926, 10000)};  // 30 ms of a steady level
   queue.Push(loud);
   std::vector<std::int16_t> device(960);
   queue.Pop(device.data(), device.size());
@@ -84,6 +84,7 @@ TEST(SoundQueue, TheEndFadesOutInsteadOfCutting) {
     EXPECT_EQ(*std::max_element(device.begin(), device.end()), 0);
   }
   EXPECT_TRUE(queue.Faded());
+  EXPECT_EQ(queue.Underruns(), 0u);  // the ring ran dry in the tail, as it should
 }
 
 TEST(SoundQueue, ADeviceSlowToStartFindsTheWholeMarginWhenItPlays) {
