@@ -33,10 +33,7 @@ class Window {
   // After the program has ended: its text screen stays, the cursor blinking,
   // until a key or the close button.
   void HoldEndScreen(const machine::Machine& machine);
-  // The close button, not the program, ended the run.
-  bool Closed() const { return closed_; }
-
-  long Presents() const { return presents_; }
+  // For --stats: what presenting took, in ms.
   double MeanPresentMs() const { return presents_ ? presentSum_ / static_cast<double>(presents_) : 0; }
   double LongestPresentMs() const { return presentLongest_; }
 
@@ -55,7 +52,7 @@ class Window {
   HeldKeys held_;
   Picture picture_;
   std::vector<std::uint32_t> pixels_;
-  bool closed_ = false;
+  bool closed_ = false;  // the close button, not the program, ended the run
   double presentSum_ = 0, presentLongest_ = 0;  // ms
   long presents_ = 0;
 };
