@@ -1,7 +1,6 @@
 // Recording 60 s of the show headless, every frame and the sound: emulated
 // seconds per wall-clock second (and per CPU second), the median of 3 runs.
 //   ./build/bench/record_bench [DIR]   (default: a folder under /tmp)
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>

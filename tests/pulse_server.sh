@@ -1,8 +1,13 @@
-# A PulseAudio daemon of the test's own, sourced by the window's tests: a null
-# sink (a desktop without speakers), reached through a socket in WORK, so
-# that SDL plays through its real PulseAudio backend. The daemon's PID joins
-# the caller's `pids`, to be killed by its cleanup; nothing is left running.
+# Sourced by the window's tests. The processes a test starts go into `pids`
+# and are killed when it exits, however it exits: nothing is left running.
+# start_pulse_server starts a PulseAudio daemon of the test's own: a null sink
+# (a desktop without speakers), reached through a socket in WORK, so that SDL
+# plays through its real PulseAudio backend.
 #   start_pulse_server WORK   (returns 1 if the server did not answer in 5 s)
+pids=()
+cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done; }
+trap cleanup EXIT
+
 start_pulse_server() {
   local work=$1
   cat > "$work/default.pa" <<PA

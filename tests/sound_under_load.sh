@@ -11,9 +11,6 @@ set -u
 . "$(dirname "$0")/pulse_server.sh"
 invite=$1 work=$2
 rm -rf "$work" && mkdir -p "$work"
-pids=()
-cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done; }
-trap cleanup EXIT
 fail() { echo "sound under load: $*"; cat "$work/err.txt" 2>/dev/null; exit 1; }
 
 start_pulse_server "$work" || fail "the PulseAudio server did not start"

@@ -16,9 +16,6 @@ rm -rf "$work" && mkdir -p "$work"
 cd "$work" || exit 1
 
 fail() { echo "window smoke test: $*"; cat err.txt 2>/dev/null; exit 1; }
-pids=()
-cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done; }
-trap cleanup EXIT
 
 export SDL_VIDEODRIVER=x11
 start_pulse_server "$work" || fail "the PulseAudio server did not start"
