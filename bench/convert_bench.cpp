@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "host/Resampler.h"
+#include "sound/Resampler.h"
 #include "SincFilter.h"
 #include "Timing.h"
 

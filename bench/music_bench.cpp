@@ -12,8 +12,8 @@
 
 #include "BusyModule.h"
 #include "control/StartUp.h"
-#include "gusplay/PlayModule.h"
-#include "host/Resampler.h"
+#include "modplayer/PlayModule.h"
+#include "sound/Resampler.h"
 #include "machine/Machine.h"
 #include "Timing.h"
 
@@ -55,7 +55,7 @@ std::optional<double> Ours(const std::vector<std::uint8_t>& module, int seconds)
   pc.SetTimeLimit(static_cast<machine::Ticks>(seconds) * machine::PitHz);
   Sink sink;
   pc.AddListener(sink);
-  pc.Run(gusplay::PlayModule);
+  pc.Run(modplayer::PlayModule);
   sink.Finish();
   return CpuSeconds() - start;
 }

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Invitation.h"
+#include "invite/Invitation.h"
 #include "control/StartUp.h"
-#include "host/HeadlessHost.h"
-#include "host/Options.h"
+#include "run/HeadlessHost.h"
+#include "cli/Options.h"
 #include "Timing.h"
 
 namespace {

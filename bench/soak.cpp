@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/Invitation.h"
+#include "invite/Invitation.h"
 #include "control/StartUp.h"
 #include "machine/Machine.h"
 #include "music/Player.h"

@@ -1,9 +1,9 @@
-# embed_asset(NAME FILE NAMESPACE SIZE [WRITABLE] [INT32]): compiles FILE into
-# the array NAMESPACE::NAME, regenerated when FILE changes. The build stops
-# when the file does not hold exactly SIZE bytes. The array holds bytes, or
-# with INT32 little-endian signed 32-bit words; it is constant unless
-# WRITABLE (data the program prepares in place).
-function(embed_asset name file namespace size)
+# embed_asset(TARGET NAME FILE NAMESPACE SIZE [WRITABLE] [INT32]): compiles
+# FILE into TARGET as the array NAMESPACE::NAME, regenerated when FILE
+# changes. The build stops when the file does not hold exactly SIZE bytes.
+# The array holds bytes, or with INT32 little-endian signed 32-bit words; it
+# is constant unless WRITABLE (data the program prepares in place).
+function(embed_asset target name file namespace size)
   set(qualifier const)
   set(element uint8)
   foreach(option ${ARGN})
@@ -23,5 +23,5 @@ function(embed_asset name file namespace size)
             -P ${CMAKE_SOURCE_DIR}/cmake/WriteEmbeddedAsset.cmake
     DEPENDS ${source} ${CMAKE_SOURCE_DIR}/cmake/WriteEmbeddedAsset.cmake
     COMMENT "Embedding ${file}")
-  set(EMBEDDED_ASSET_SOURCES ${EMBEDDED_ASSET_SOURCES} ${output} PARENT_SCOPE)
+  target_sources(${target} PRIVATE ${output})
 endfunction()

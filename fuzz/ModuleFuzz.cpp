@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "control/StartUp.h"
-#include "gusplay/PlayModule.h"
+#include "modplayer/PlayModule.h"
 #include "machine/Machine.h"
 #include "music/Player.h"
 
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A bound, past the longest upload (1 MiB of card memory at five bus
   // cycles a byte) and the Escape: a time limit here would be a hang.
   pc.SetTimeLimit(30 * machine::PitHz);
-  const machine::RunEnded ended = pc.Run(gusplay::PlayModule);
+  const machine::RunEnded ended = pc.Run(modplayer::PlayModule);
   if (ended.reason == machine::RunEnded::Reason::TimeLimit) __builtin_trap();
   return 0;
 }

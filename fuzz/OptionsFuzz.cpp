@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/gusplay/GusplayOptions.h"
-#include "host/KeyScript.h"
-#include "host/Options.h"
+#include "gusplay/GusplayOptions.h"
+#include "cli/KeyScript.h"
+#include "cli/Options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

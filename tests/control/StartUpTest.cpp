@@ -8,7 +8,7 @@
 #include "support/BusTiming.h"
 #include "support/DacRecorder.h"
 #include "support/TextAssetsSnapshot.h"
-#include "app/Invitation.h"
+#include "invite/Invitation.h"
 #include "control/StartUp.h"
 #include "machine/Machine.h"
 #include "pc/Platform.h"

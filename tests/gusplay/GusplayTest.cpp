@@ -4,9 +4,9 @@
 #include <sstream>
 #include <vector>
 
-#include "app/gusplay/GusplayOptions.h"
-#include "app/gusplay/SongTrace.h"
-#include "gusplay/SongWatch.h"
+#include "gusplay/GusplayOptions.h"
+#include "gusplay/SongTrace.h"
+#include "modplayer/SongWatch.h"
 #include "music/Player.h"
 #include "support/MusicMachine.h"
 
@@ -60,8 +60,8 @@ TEST(SongTrace, TimesAndTickRates) {
   for (std::uint16_t r = 1; r < 256; ++r) EXPECT_EQ(app::TicksPerSecondOf(music::TickIncrementFor(r)), r);
 }
 
-struct TraceRecorder final : gusplay::SongObserver {
-  void OnTick(const gusplay::TickSeen& tick) override {
+struct TraceRecorder final : modplayer::SongObserver {
+  void OnTick(const modplayer::TickSeen& tick) override {
     if (tick.rowTick) rows.push_back(app::RowTraceLine(tick));
     channels += app::ChannelTraceLines(tick);
   }
@@ -81,11 +81,11 @@ TEST(SongTrace, RowsCarryTheSpeedAndRateInForceBeforeTheirFxx) {
   MusicMachine pc(module);
   ASSERT_TRUE(pc.Load());
   music::StartPlayer();
-  gusplay::WatchPlayer();
+  modplayer::WatchPlayer();
   TraceRecorder trace;
-  gusplay::Observer = &trace;
+  modplayer::Observer = &trace;
   pc.Interrupts(200);
-  gusplay::Observer = nullptr;
+  modplayer::Observer = nullptr;
 
   ASSERT_GE(trace.rows.size(), 3u);
   EXPECT_EQ(trace.rows[0], "21\t20.997\t0\t0\t0\t6\t50\n");  // the 21st interrupt carries the first tick at 50 a second

@@ -10,14 +10,14 @@
 #include <sstream>
 
 #include "support/TextAssetsSnapshot.h"
-#include "app/Invitation.h"
+#include "invite/Invitation.h"
 #include "control/StartUp.h"
 #include "display/Title.h"
-#include "host/HeadlessHost.h"
-#include "host/KeyScript.h"
-#include "host/Printable.h"
-#include "host/Recorder.h"
-#include "host/SoundFile.h"
+#include "run/HeadlessHost.h"
+#include "cli/KeyScript.h"
+#include "terminal/Printable.h"
+#include "capture/Recorder.h"
+#include "capture/SoundFile.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "host/FrameMailbox.h"
-#include "host/InputMailbox.h"
+#include "sdl/FrameMailbox.h"
+#include "sdl/InputMailbox.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The command line of invite and its scripted input.
 #include <gtest/gtest.h>
 
-#include "host/KeyScript.h"
-#include "host/Options.h"
+#include "cli/KeyScript.h"
+#include "cli/Options.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "host/SoundQueue.h"
+#include "sound/SoundQueue.h"
 
 namespace {
 

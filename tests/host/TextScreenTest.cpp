@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/Cp437.h"
-#include "host/TextScreen.h"
+#include "codepage/Cp437.h"
+#include "terminal/TextScreen.h"
 
 namespace {
 

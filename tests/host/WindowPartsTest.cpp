@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "host/AudioRing.h"
-#include "host/Pacer.h"
-#include "host/sdl/KeyMap.h"
+#include "sound/AudioRing.h"
+#include "pacing/Pacer.h"
+#include "sdl/KeyMap.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "gusplay/SongWatch.h"
+#include "modplayer/SongWatch.h"
 #include "music/Module.h"
 #include "music/Player.h"
 #include "support/MusicMachine.h"
@@ -82,8 +82,8 @@ TEST(Korvo2, UsesEveryEffectThePlayerKnows) {
 }
 
 // Follows the song: when it first comes back to a position it has played.
-struct LoopFinder final : gusplay::SongObserver {
-  void OnTick(const gusplay::TickSeen& tick) override {
+struct LoopFinder final : modplayer::SongObserver {
+  void OnTick(const modplayer::TickSeen& tick) override {
     if (!tick.moved || returnedAt) return;
     const unsigned position = (music::Player.OrderPosition - 1u) & 0x7F;
     if (played[position]) {
@@ -101,11 +101,11 @@ TEST(Korvo2, PlaysTwoToThreeMinutesAndLoopsPastTheIntro) {
   MusicMachine pc(Korvo2());
   ASSERT_TRUE(pc.Load());
   music::StartPlayer();
-  gusplay::WatchPlayer();
+  modplayer::WatchPlayer();
   LoopFinder song;
-  gusplay::Observer = &song;
+  modplayer::Observer = &song;
   for (int second = 0; second < 200 && !song.returnedAt; ++second) pc.Interrupts(1000);
-  gusplay::Observer = nullptr;
+  modplayer::Observer = nullptr;
   const double minutes = static_cast<double>(song.returnedAt) * 1193 / 1193182 / 60;
   EXPECT_GE(minutes, 2.0);
   EXPECT_LE(minutes, 3.0);

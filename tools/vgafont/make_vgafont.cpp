@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "../WriteOutput.h"
-#include "host/Cp437.h"
+#include "codepage/Cp437.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/sdl/AudioOut.h"
+#include "sdl/AudioOut.h"
 
 #include <SDL.h>
 

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "host/SoundQueue.h"
+#include "sound/SoundQueue.h"
 #include "machine/Audio.h"
 
 namespace host {

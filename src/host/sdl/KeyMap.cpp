@@ -1,4 +1,4 @@
-#include "host/sdl/KeyMap.h"
+#include "sdl/KeyMap.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "host/sdl/MachineSide.h"
+#include "sdl/MachineSide.h"
 
 namespace host {
 

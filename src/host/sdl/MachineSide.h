@@ -5,11 +5,11 @@
 // and takes the keys the window collected. Nothing here waits for a present.
 #include <vector>
 
-#include "host/FrameMailbox.h"
-#include "host/InputMailbox.h"
-#include "host/Pacer.h"
-#include "host/Picture.h"
-#include "host/sdl/AudioOut.h"
+#include "sdl/FrameMailbox.h"
+#include "sdl/InputMailbox.h"
+#include "pacing/Pacer.h"
+#include "screen/Picture.h"
+#include "sdl/AudioOut.h"
 #include "machine/Machine.h"
 
 namespace host {

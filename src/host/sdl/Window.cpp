@@ -1,8 +1,8 @@
-#include "host/sdl/Window.h"
+#include "sdl/Window.h"
 
 #include <algorithm>
 
-#include "host/Pacer.h"
+#include "pacing/Pacer.h"
 #include "machine/TextPicture.h"
 
 namespace host {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "host/FrameMailbox.h"
-#include "host/InputMailbox.h"
-#include "host/Options.h"
-#include "host/Picture.h"
-#include "host/sdl/KeyMap.h"
+#include "sdl/FrameMailbox.h"
+#include "sdl/InputMailbox.h"
+#include "cli/Options.h"
+#include "screen/Picture.h"
+#include "sdl/KeyMap.h"
 #include "machine/Machine.h"
 
 namespace host {

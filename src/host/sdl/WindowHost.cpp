@@ -1,4 +1,4 @@
-#include "host/sdl/WindowHost.h"
+#include "sdl/WindowHost.h"
 
 #include <SDL.h>
 
@@ -10,12 +10,12 @@
 #include <thread>
 #include <vector>
 
-#include "host/FrameMailbox.h"
-#include "host/InputMailbox.h"
-#include "host/RunReport.h"
-#include "host/sdl/AudioOut.h"
-#include "host/sdl/MachineSide.h"
-#include "host/sdl/Window.h"
+#include "sdl/FrameMailbox.h"
+#include "sdl/InputMailbox.h"
+#include "run/RunReport.h"
+#include "sdl/AudioOut.h"
+#include "sdl/MachineSide.h"
+#include "sdl/Window.h"
 
 namespace host {
 namespace {

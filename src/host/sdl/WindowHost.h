@@ -1,7 +1,7 @@
 #pragma once
 #include <iosfwd>
 
-#include "host/Options.h"
+#include "cli/Options.h"
 #include "machine/Machine.h"
 
 namespace host {

@@ -1,25 +1,15 @@
-// The invitation in a web page. The machine runs on the page's thread and
-// gives it back to the browser at every retrace (Asyncify), paced by the
-// page's clock (the sound's while it plays) as the window is paced by the
-// wall clock: pictures go to
-// the page's canvas, the card's sound to its AudioWorklet, keys come from the
-// page. With "--stop-at N" the page runs as fast as it can to retrace N and
-// stops there showing it, so that a test can set it beside a headless run.
-//   main's arguments: [--keys SCRIPT] [--stop-at RETRACE]
+#include "web/WebHost.h"
+
 #include <emscripten.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/Invitation.h"
-#include "control/StartUp.h"
-#include "host/KeyScript.h"
-#include "host/Pacer.h"
-#include "host/Picture.h"
+#include "pacing/Pacer.h"
+#include "screen/Picture.h"
 #include "machine/Keyboard.h"
 #include "machine/Machine.h"
 
@@ -109,25 +99,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void PageKey(const char* name, int kind) {
   RunningMachine->ScheduleInput(event);
 }
 
-int main(int argc, char** argv) {
-  std::string script, problem;
-  std::optional<std::uint64_t> stopAt;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string option = argv[i];
-    if (option == "--keys") script = argv[i + 1];
-    if (option == "--stop-at") stopAt = std::strtoull(argv[i + 1], nullptr, 10);
-  }
-  const std::vector<machine::InputEvent> keys = host::ParseKeyScript(script, &problem);
-  if (!problem.empty()) {
-    ShowEnd(2, problem.c_str());
-    return 2;
-  }
-  machine::Machine pc(app::InvitationMachine(host::Options{}));
+namespace host {
+
+int RunInPage(const machine::MachineConfig& config, const std::vector<machine::InputEvent>& keys,
+              std::optional<std::uint64_t> stopAt, void (*program)()) {
+  machine::Machine pc(config);
   for (const machine::InputEvent& event : keys) pc.ScheduleInput(event);
   PageOutput page(pc, stopAt);
   pc.AddListener(page);
   RunningMachine = &pc;
-  const machine::RunEnded ended = pc.Run(control::RunInvitation);
+  const machine::RunEnded ended = pc.Run(program);
   RunningMachine = nullptr;
   if (ended.reason != machine::RunEnded::Reason::Stopped) {
     // The end screen, as the next retrace would show it.
@@ -138,3 +119,7 @@ int main(int argc, char** argv) {
   ShowEnd(ended.exitCode, "");
   return ended.exitCode;
 }
+
+void ShowProblem(int status, const std::string& problem) { ShowEnd(status, problem.c_str()); }
+
+}  // namespace host

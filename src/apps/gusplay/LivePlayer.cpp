@@ -1,0 +1,51 @@
+#include "gusplay/LivePlayer.h"
+
+#include "terminal/StopSignal.h"
+
+namespace app {
+namespace {
+
+constexpr machine::Keystroke EscapeKey{0x01, 0x1B};
+
+}  // namespace
+
+LivePlayer::LivePlayer(machine::Machine& pc, const SongFollower& song, StatusLine& status, std::ostream& err)
+    : pc_(pc), song_(song), status_(status), audio_(err, "gusplay"), pacer_(host::WallSeconds, host::SleepSeconds) {}
+
+void LivePlayer::OnClockAdvanced(machine::Ticks now) {
+  pacer_.WaitFor(static_cast<double>(now) / machine::PitHz);
+  if (now < nextLook_) return;
+  nextLook_ = now + LookInterval;
+  if (host::StopSignalled()) StopTheProgram();
+  switch (keys_.Poll()) {
+    case host::TerminalKeys::Key::Escape: StopTheProgram(); break;
+    case host::TerminalKeys::Key::Space: Pause(); break;
+    default: break;
+  }
+  status_.Show(song_.Status());
+}
+
+void LivePlayer::StopTheProgram() {
+  if (stopping_) return;
+  stopping_ = true;
+  machine::InputEvent press;
+  press.time = pc_.Now();
+  press.key = EscapeKey;
+  pc_.ScheduleInput(press);
+}
+
+// The whole machine stands still until Space again; the pacer starts afresh after.
+void LivePlayer::Pause() {
+  audio_.Pause(true);
+  status_.Show(song_.Status() + "  [paused]");
+  for (;;) {
+    host::SleepSeconds(0.02);
+    if (host::StopSignalled()) break;
+    const auto key = keys_.Poll();
+    if (key == host::TerminalKeys::Key::Escape) StopTheProgram();
+    if (key == host::TerminalKeys::Key::Space || key == host::TerminalKeys::Key::Escape) break;
+  }
+  audio_.Pause(false);
+}
+
+}  // namespace app

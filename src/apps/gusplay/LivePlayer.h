@@ -1,0 +1,40 @@
+#pragma once
+// gusplay in real time: the machine paced by the wall clock, its sound on
+// the sound device, the status line kept up to date, Space to pause, Escape
+// or Ctrl+C to stop (the program hears an Escape and stops its player).
+#include <ostream>
+
+#include "gusplay/Outputs.h"
+#include "gusplay/SongFollower.h"
+#include "pacing/Pacer.h"
+#include "terminal/TerminalKeys.h"
+#include "sdl/AudioOut.h"
+#include "machine/Machine.h"
+
+namespace app {
+
+class LivePlayer final : public machine::MachineListener {
+ public:
+  LivePlayer(machine::Machine& pc, const SongFollower& song, StatusLine& status, std::ostream& err);
+
+  // Opens the sound device; false if none at all opens.
+  bool Open() { return audio_.Open(); }
+  bool WantsAudio() const override { return audio_.IsOpen(); }
+  void OnAudio(const machine::AudioChunk& chunk) override { audio_.Push(chunk); }
+  void OnClockAdvanced(machine::Ticks now) override;
+
+ private:
+  void StopTheProgram();
+  void Pause();
+
+  machine::Machine& pc_;
+  const SongFollower& song_;
+  StatusLine& status_;
+  host::AudioOut audio_;
+  host::Pacer pacer_;
+  host::TerminalKeys keys_;
+  machine::Ticks nextLook_ = 0;
+  bool stopping_ = false;
+};
+
+}  // namespace app

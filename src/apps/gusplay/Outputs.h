@@ -1,0 +1,52 @@
+#pragma once
+// Where gusplay's sound goes: a WAV file rendered as fast as the CPU allows,
+// or the sound device in real time. Both follow the song for the line they
+// keep on the terminal, and stop on Ctrl+C.
+#include <chrono>
+#include <ostream>
+#include <string>
+
+#include "gusplay/SongFollower.h"
+#include "capture/SoundFile.h"
+#include "machine/Machine.h"
+
+namespace app {
+
+// How often a run looks at the terminal and the signals: every 20 emulated milliseconds.
+inline constexpr machine::Ticks LookInterval = machine::PitHz / 50;
+
+// One line on a terminal, rewritten in place.
+class StatusLine {
+ public:
+  StatusLine(std::ostream& out, bool terminal) : out_(out), terminal_(terminal) {}
+  void Show(const std::string& text);
+  // Leaves the line standing and moves below it.
+  void End();
+
+ private:
+  std::ostream& out_;
+  bool terminal_;
+  bool shown_ = false;
+};
+
+class Rendering final : public machine::MachineListener {
+ public:
+  Rendering(machine::Machine& pc, const SongFollower& song, const std::string& path, StatusLine& progress)
+      : pc_(pc), song_(song), file_(path), progress_(progress) {}
+
+  const std::string& Problem() const { return file_.Problem(); }
+  bool WantsAudio() const override { return true; }
+  void OnAudio(const machine::AudioChunk& chunk) override { file_.OnAudio(chunk); }
+  void OnClockAdvanced(machine::Ticks now) override;
+  std::string Finish() { return file_.Finish(); }
+
+ private:
+  machine::Machine& pc_;
+  const SongFollower& song_;
+  host::SoundFile file_;
+  StatusLine& progress_;
+  machine::Ticks nextLook_ = 0;
+  std::chrono::steady_clock::time_point nextShow_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace app

@@ -1,0 +1,18 @@
+// invite-window: the invitation in an SDL window, with its sound. invite
+// starts it in its own place when no --headless is given.
+#include <unistd.h>
+
+#include <iostream>
+
+#include "invite/InviteOptions.h"
+#include "invite/Invitation.h"
+#include "control/StartUp.h"
+#include "sdl/WindowHost.h"
+
+int main(int argc, char** argv) {
+  int status = 0;
+  const auto options = app::InviteOptions(argc, argv, status);
+  if (!options) return status;
+  return host::RunInWindow(*options, app::InvitationMachine(*options), control::RunInvitation, std::cout, std::cerr,
+                           isatty(STDOUT_FILENO) != 0);
+}

@@ -1,0 +1,29 @@
+// The invitation in a web page: the page's arguments, the invitation's
+// machine and program, run by the page's host.
+//   arguments: [--keys SCRIPT] [--stop-at RETRACE]
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/KeyScript.h"
+#include "control/StartUp.h"
+#include "invite/Invitation.h"
+#include "web/WebHost.h"
+
+int main(int argc, char** argv) {
+  std::string script, problem;
+  std::optional<std::uint64_t> stopAt;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--keys") script = argv[i + 1];
+    if (option == "--stop-at") stopAt = std::strtoull(argv[i + 1], nullptr, 10);
+  }
+  const std::vector<machine::InputEvent> keys = host::ParseKeyScript(script, &problem);
+  if (!problem.empty()) {
+    host::ShowProblem(2, problem);
+    return 2;
+  }
+  return host::RunInPage(app::InvitationMachine(host::Options{}), keys, stopAt, control::RunInvitation);
+}

@@ -1,8 +1,0 @@
-#pragma once
-// gusplay's DOS program: the invitation's loader, player and card layer, and
-// nothing of its pictures. It plays korvo2.mod until Escape.
-namespace gusplay {
-
-void PlayModule();
-
-}  // namespace gusplay

@@ -1,0 +1,71 @@
+#include "run/RunReport.h"
+
+#include <optional>
+#include <ostream>
+
+#include "terminal/Printable.h"
+#include "terminal/StopSignal.h"
+#include "terminal/TextScreen.h"
+
+namespace host {
+
+namespace {
+
+// How long the run will take, when the options say: --seconds, or the last
+// scripted key and a second for a fade-out after it.
+std::optional<double> ExpectedSeconds(const Options& options) {
+  if (options.timeLimit) return static_cast<double>(*options.timeLimit) / machine::PitHz;
+  if (options.keys.empty()) return options.headless ? std::optional<double>(DefaultHeadlessSeconds) : std::nullopt;
+  return static_cast<double>(options.keys.back().time) / machine::PitHz + 1;
+}
+
+}  // namespace
+
+bool StartOutputs(const Options& options, machine::Machine& machine, std::ostream& err, bool terminal,
+                  RunOutputs& outputs) {
+  if (!options.recordDirectory.empty()) {
+    outputs.recorder = std::make_unique<Recorder>(options.recordDirectory, options.frames);
+    if (const std::string problem = outputs.recorder->Prepare(); !problem.empty()) {
+      err << "invite: " << Printable(problem) << '\n';
+      return false;
+    }
+    machine.AddListener(*outputs.recorder);
+  }
+  if (!options.videoFile.empty()) {
+    outputs.video = std::make_unique<VideoFile>(options.videoFile, options.videoWidth, options.videoHeight,
+                                                ExpectedSeconds(options), terminal ? &err : nullptr);
+    if (const std::string problem = outputs.video->Start(); !problem.empty()) {
+      err << "invite: " << Printable(problem) << '\n';
+      return false;
+    }
+    machine.AddListener(*outputs.video);
+  }
+  return true;
+}
+
+int ReportEnd(const machine::Machine& machine, const machine::RunEnded& ended, RunOutputs& outputs,
+              std::ostream& out, std::ostream& err, bool terminal) {
+  const double seconds = static_cast<double>(machine.Now()) / machine::PitHz;
+  Recorder* recorder = outputs.recorder.get();
+  std::string lost = recorder ? recorder->Finish(machine) : std::string();
+  if (!lost.empty()) err << "invite: the recording is incomplete: " << Printable(lost) << '\n';
+  if (outputs.video) {
+    const std::string video = outputs.video->Finish(machine);
+    if (!video.empty()) err << "invite: the video is incomplete: " << Printable(video) << '\n';
+    if (lost.empty()) lost = video;
+  }
+  out << RenderForStdout(TextScreen::Of(machine), terminal) << std::flush;
+  if (ended.reason == machine::RunEnded::Reason::Terminated && ended.exitCode != 0) return ended.exitCode;
+  int status = 0;
+  if (ended.reason == machine::RunEnded::Reason::TimeLimit) {
+    err << "invite: stopped after " << seconds << " emulated seconds; the program had not ended\n";
+    status = TimeLimitStatus;
+  } else if (ended.reason == machine::RunEnded::Reason::Stopped && StopSignalled()) {
+    err << "invite: stopped by a signal after " << seconds << " emulated seconds"
+        << (recorder || outputs.video ? "; what was recorded holds the run until then" : "") << '\n';
+    status = SignalStatus;
+  }
+  return lost.empty() ? status : RecordingLostStatus;
+}
+
+}  // namespace host

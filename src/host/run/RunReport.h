@@ -1,0 +1,38 @@
+#pragma once
+#include <iosfwd>
+#include <memory>
+
+#include "cli/Options.h"
+#include "capture/Recorder.h"
+#include "capture/VideoFile.h"
+#include "machine/Machine.h"
+
+namespace host {
+
+// Exit statuses beside the program's own exit code.
+inline constexpr int TimeLimitStatus = 3;
+inline constexpr int RecordingLostStatus = 4;
+inline constexpr int SignalStatus = 130;
+
+// What a run writes besides the text screen, for either host: --record and --video.
+struct RunOutputs {
+  std::unique_ptr<Recorder> recorder;
+  std::unique_ptr<VideoFile> video;
+};
+
+// Starts the outputs the options ask for, listening to the machine. False,
+// with a message, if one cannot start. A video's progress bar goes to `err`
+// on a terminal when the run's length is known.
+bool StartOutputs(const Options& options, machine::Machine& machine, std::ostream& err, bool terminal,
+                  RunOutputs& outputs);
+
+// The end of a run as both hosts report it: the recording completed, the
+// final text screen on standard output, a word on standard error for what
+// ended the run if the program did not. Returns the exit status: the
+// program's own non-zero exit code first; else 4 if the recording lost
+// anything (the video included); else 3 after the time limit, 130 after SIGINT or SIGTERM, 0 when
+// the program ended or the window was closed.
+int ReportEnd(const machine::Machine& machine, const machine::RunEnded& ended, RunOutputs& outputs,
+              std::ostream& out, std::ostream& err, bool terminal);
+
+}  // namespace host
