@@ -1,10 +1,21 @@
 # gusplay -o on a busy module of 4, 6 and 8 channels: each renders a WAV of
 # the asked length that is not silent, and the same module traced twice gives
-# the same traces. A missing file, a directory or a device gets the
-# program's own message and DOS's error number.
-#   cmake -DGUSPLAY=... -DMAKE_MODULE=... -DWORK=... -P CheckRenders.cmake
+# the same traces, which are the ones held in traces.txt (as is korvo2.mod's
+# to its loop). A missing file, a directory or a device gets the program's
+# own message and DOS's error number; a trace that cannot be written is named.
+#   cmake -DGUSPLAY=... -DMAKE_MODULE=... -DKORVO2=... -DWORK=... -P CheckRenders.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/traces.txt held)
+
+# A trace's hash against the one held for it.
+function(check_held name file)
+  file(SHA256 ${file} hash)
+  list(FIND held "${name} ${hash}" index)
+  if(index EQUAL -1)
+    message(FATAL_ERROR "the ${name} trace (${file}) is not the one held in traces.txt: ${hash}")
+  endif()
+endfunction()
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -39,6 +50,8 @@ foreach(channels 4 6 8)
       message(FATAL_ERROR "${channels} channels: the ${trace} trace differs from run to run")
     endif()
   endforeach()
+  check_held(rows${channels} ${WORK}/rows${channels}-1.tsv)
+  check_held(channels${channels} ${WORK}/channels${channels}-1.tsv)
   file(STRINGS ${WORK}/channels${channels}-1.tsv lines LIMIT_COUNT 2)
   list(GET lines 1 first)
   if(NOT first MATCHES "^21\tR\t0\t")
@@ -57,5 +70,22 @@ foreach(file ${WORK}/no-such.mod ${WORK} /dev/zero)
   run(${GUSPLAY} -o ${WORK}/none.wav ${file})
   if(NOT status EQUAL 2 OR NOT err MATCHES ": File or path not found!")
     message(FATAL_ERROR "${file} as a module: status ${status}, '${err}'")
+  endif()
+endforeach()
+
+# korvo2.mod to its loop and 2 s past it, where the program ends itself.
+run(${GUSPLAY} -o ${WORK}/korvo2.wav --trace ${WORK}/korvo2-rows.tsv --trace-channels ${WORK}/korvo2-channels.tsv
+    ${KORVO2})
+if(NOT status EQUAL 0 OR NOT err MATCHES "to the song's loop and 2 s past it")
+  message(FATAL_ERROR "korvo2.mod to its loop: status ${status}, '${err}'")
+endif()
+check_held(korvo2-rows ${WORK}/korvo2-rows.tsv)
+check_held(korvo2-channels ${WORK}/korvo2-channels.tsv)
+
+# A trace into a missing folder, or onto a full disk, is named and fails the run.
+foreach(trace ${WORK}/no-such-folder/rows.tsv /dev/full)
+  run(${GUSPLAY} -o ${WORK}/traced.wav --seconds 1 --trace ${trace} ${WORK}/busy4.mod)
+  if(NOT status EQUAL 1 OR NOT err MATCHES "cannot write ${trace}")
+    message(FATAL_ERROR "a trace into ${trace}: status ${status}, '${err}'")
   endif()
 endforeach()

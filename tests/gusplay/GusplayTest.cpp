@@ -1,12 +1,14 @@
 // gusplay: its command line, and the row and channel traces on a tiny song.
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "gusplay/GusplayOptions.h"
-#include "gusplay/SongTrace.h"
 #include "modplayer/SongWatch.h"
+#include "modplayer/Traces.h"
 #include "music/Player.h"
 #include "support/MusicMachine.h"
 
@@ -52,21 +54,50 @@ TEST(GusplayOptions, MistakesAreNamed) {
   }
 }
 
-TEST(SongTrace, TimesAndTickRates) {
-  EXPECT_EQ(app::TraceMilliseconds(1), "1.000");  // 0.999847 ms
-  EXPECT_EQ(app::TraceMilliseconds(21), "20.997");
-  EXPECT_EQ(app::TraceMilliseconds(1000), "999.847");
-  EXPECT_EQ(app::TraceMilliseconds(1193182), "1193000.000");
-  for (std::uint16_t r = 1; r < 256; ++r) EXPECT_EQ(app::TicksPerSecondOf(music::TickIncrementFor(r)), r);
+std::string Milliseconds(std::uint64_t interrupt) {
+  char text[32];
+  modplayer::FormatMilliseconds(interrupt, text, sizeof text);
+  return text;
 }
 
-struct TraceRecorder final : modplayer::SongObserver {
-  void OnTick(const modplayer::TickSeen& tick) override {
-    if (tick.rowTick) rows.push_back(app::RowTraceLine(tick));
-    channels += app::ChannelTraceLines(tick);
+TEST(SongTrace, TimesAndTickRates) {
+  EXPECT_EQ(Milliseconds(1), "1.000");  // 0.999847 ms
+  EXPECT_EQ(Milliseconds(21), "20.997");
+  EXPECT_EQ(Milliseconds(1000), "999.847");
+  EXPECT_EQ(Milliseconds(1193182), "1193000.000");
+  for (std::uint16_t r = 1; r < 256; ++r) EXPECT_EQ(modplayer::TicksPerSecondOf(music::TickIncrementFor(r)), r);
+}
+
+std::vector<std::string> LinesOf(const std::filesystem::path& path) {
+  std::ifstream file(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  return lines;
+}
+
+// The program plays `module` for `interrupts` with both traces written through DOS.
+struct TracedSong {
+  TracedSong(const ModuleBuilder& module, int interrupts) {
+    folder = std::filesystem::path(::testing::TempDir()) /
+             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::create_directories(folder);
+    MusicMachine pc(module, {{"rows.trc", (folder / "rows.tsv").string(), nullptr, 0, true},
+                             {"CHANNELS.TRC", (folder / "channels.tsv").string(), nullptr, 0, true}});
+    EXPECT_TRUE(pc.Load());
+    EXPECT_TRUE(modplayer::OpenTraces(true, true));
+    music::StartPlayer();
+    modplayer::WatchPlayer();
+    pc.Interrupts(interrupts);
+    modplayer::CloseTraces();
+    EXPECT_EQ(pc.pc->HostFileProblem(), "");
+    rows = LinesOf(folder / "rows.tsv");
+    channels = LinesOf(folder / "channels.tsv");
   }
-  std::vector<std::string> rows;
-  std::string channels;
+  // A row line from its position on: "position\tpattern\trow\tspeed\tticks_per_second".
+  static std::string AfterTime(const std::string& line) { return line.substr(line.find('\t', line.find('\t') + 1) + 1); }
+
+  std::filesystem::path folder;
+  std::vector<std::string> rows, channels;
 };
 
 TEST(SongTrace, RowsCarryTheSpeedAndRateInForceBeforeTheirFxx) {
@@ -78,29 +109,57 @@ TEST(SongTrace, RowsCarryTheSpeedAndRateInForceBeforeTheirFxx) {
   module.Cell(0, 0, 1, 0, 0, 0xF, 0x96);    // 150 BPM: 60 ticks a second
   module.Cell(0, 1, 0, 0, 0, 0xD, 0x10);    // on to row 10 of the next position
   module.Cell(3, 10, 2, 1, 214, 0, 0);
-  MusicMachine pc(module);
-  ASSERT_TRUE(pc.Load());
-  music::StartPlayer();
-  modplayer::WatchPlayer();
-  TraceRecorder trace;
-  modplayer::Observer = &trace;
-  pc.Interrupts(200);
-  modplayer::Observer = nullptr;
+  const TracedSong song(module, 200);
 
-  ASSERT_GE(trace.rows.size(), 3u);
-  EXPECT_EQ(trace.rows[0], "21\t20.997\t0\t0\t0\t6\t50\n");  // the 21st interrupt carries the first tick at 50 a second
-  EXPECT_EQ(trace.rows[1].substr(trace.rows[1].find('\t', trace.rows[1].find('\t') + 1)), "\t0\t0\t1\t3\t60\n");
-  EXPECT_EQ(trace.rows[2].substr(trace.rows[2].find('\t', trace.rows[2].find('\t') + 1)), "\t1\t3\t10\t3\t60\n");
+  ASSERT_GE(song.rows.size(), 4u);
+  EXPECT_EQ(song.rows[0], "interrupt\tms\tposition\tpattern\trow\tspeed\tticks_per_second");
+  EXPECT_EQ(song.rows[1], "21\t20.997\t0\t0\t0\t6\t50");  // the 21st interrupt carries the first tick at 50 a second
+  EXPECT_EQ(TracedSong::AfterTime(song.rows[2]), "0\t0\t1\t3\t60");
+  EXPECT_EQ(TracedSong::AfterTime(song.rows[3]), "1\t3\t10\t3\t60");
 
   // After every tick, one line per channel: the first a row tick that starts channel 0's note.
-  std::istringstream lines(trace.channels);
-  std::string line;
-  std::vector<std::string> first;
-  for (int i = 0; i < 8 && std::getline(lines, line); ++i) first.push_back(line);
-  ASSERT_EQ(first.size(), 8u);
-  EXPECT_EQ(first[0], "21\tR\t0\t428\t" + std::to_string(music::FrequencyTable[428]) + "\t48\t2\t0");
-  EXPECT_EQ(first[3], "21\tR\t3\t0\t0\t0\t0\t0");
-  EXPECT_EQ(first[4].substr(first[4].find('\t')), "\tE\t0\t428\t" + std::to_string(music::FrequencyTable[428]) + "\t48\t0\t0");
+  ASSERT_GE(song.channels.size(), 9u);
+  EXPECT_EQ(song.channels[0], "interrupt\ttick\tchannel\tperiod\tfrequency\tvolume\ttrigger\tstart_offset");
+  EXPECT_EQ(song.channels[1], "21\tR\t0\t428\t" + std::to_string(music::FrequencyTable[428]) + "\t48\t2\t0");
+  EXPECT_EQ(song.channels[4], "21\tR\t3\t0\t0\t0\t0\t0");
+  EXPECT_EQ(TracedSong::AfterTime(song.channels[5]).substr(0, 2), "0\t");
+  EXPECT_EQ(song.channels[5].substr(song.channels[5].find('\t')),
+            "\tE\t0\t428\t" + std::to_string(music::FrequencyTable[428]) + "\t48\t0\t0");
+}
+
+// The last row before the song goes round is labelled with its own position,
+// whether a position jump in it or the song's end takes the song back.
+TEST(SongTrace, TheRowBeforeTheSongGoesRoundKeepsItsPosition) {
+  const struct {
+    const char* name;
+    int jumpRow;          // the row of position 1 with a position jump; -1: none, the song's end takes it round
+    std::uint8_t jumpTo;
+    const char* lastRowOfPosition1;
+    unsigned returnedTo;
+  } cases[] = {
+      {"a jump back on the first row", 0, 0, "1\t5\t0\t1\t50", 0},
+      {"a jump back on the last row", 63, 0, "1\t5\t63\t1\t50", 0},
+      {"the song's end and its restart", -1, 0, "1\t5\t63\t1\t50", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModuleBuilder module;
+    module.samples = {{500, 0, 48, 0, 500}};
+    module.songLength = 2;
+    module.order = {2, 5};
+    module.Cell(2, 0, 0, 1, 428, 0xF, 0x01);                     // one tick a row
+    if (c.jumpRow >= 0) module.Cell(5, c.jumpRow, 0, 0, 0, 0xB, c.jumpTo);
+    const TracedSong song(module, 64 * 20 * 3);
+    // The last row labelled position 1 (pattern 5) before the song goes round.
+    std::size_t last = 1;
+    while (last + 1 < song.rows.size() && TracedSong::AfterTime(song.rows[last]).rfind("1\t5\t", 0) != 0) ++last;
+    while (last + 1 < song.rows.size() && TracedSong::AfterTime(song.rows[last + 1]).rfind("1\t5\t", 0) == 0) ++last;
+    EXPECT_EQ(TracedSong::AfterTime(song.rows[last]), c.lastRowOfPosition1);
+    ASSERT_LT(last + 1, song.rows.size());
+    EXPECT_EQ(TracedSong::AfterTime(song.rows[last + 1]).substr(0, 2), std::to_string(c.returnedTo) + "\t");
+    EXPECT_EQ(modplayer::Return.Position, c.returnedTo);
+    EXPECT_NE(modplayer::Return.Interrupt, 0u);
+  }
 }
 
 }  // namespace

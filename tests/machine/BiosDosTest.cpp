@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "machine/Machine.h"
 #include "pc/Platform.h"
@@ -204,6 +205,53 @@ TEST_F(DosFiles, ModuleOptionServesAnotherFileAsTheModule) {
   std::uint8_t buffer[8];
   EXPECT_EQ(pc::DosRead(*handle, buffer, 8), 3);
   pc::DosClose(*handle);
+}
+
+// The program writes only the host files the host named for it; a full disk
+// gives a short write, and the run says which file it could not write.
+TEST_F(DosFiles, CreateAndWriteOnlyWhatTheHostNamed) {
+  machine::MachineConfig config;
+  config.dos.served.push_back({"ROWS.TRC", (directory / "rows.tsv").string(), nullptr, 0, true});
+  config.dos.served.push_back({"full.trc", "/dev/full", nullptr, 0, true});
+  config.dos.served.push_back({"korvo2.mod", (directory / "other.bin").string()});
+  Machine pc(config);
+  pc.Run([] {
+    const auto rows = pc::DosCreate("rows.trc");
+    EXPECT_TRUE(rows);
+    EXPECT_EQ(pc::DosWrite(*rows, reinterpret_cast<const std::uint8_t*>("row 1\n"), 6), 6);
+    // Left open: the run's end closes it as DOS closes a program's files.
+    EXPECT_FALSE(pc::DosCreate("korvo2.mod"));  // served to be read only
+    EXPECT_FALSE(pc::DosCreate("other.bin"));   // not named by the host at all
+    const auto full = pc::DosCreate("FULL.TRC");
+    EXPECT_TRUE(full);
+    std::uint8_t block[8192] = {};
+    EXPECT_LT(pc::DosWrite(*full, block, sizeof block) + 0u, sizeof block);
+  });
+  EXPECT_EQ(pc.HostFileProblem(), "cannot write /dev/full");
+  std::ifstream rows(directory / "rows.tsv");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(rows), {}), "row 1\n");
+  std::ifstream other(directory / "other.bin");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(other), {}), "abc");
+  EXPECT_EQ(pc.Os().OpenFiles(), 0);
+}
+
+// HLT rests until the next event: the next timer interrupt, run at its own tick.
+TEST(Cpu, HaltWaitsForTheNextInterrupt) {
+  Machine pc;
+  static int interrupts = 0;
+  static machine::Ticks at = 0;
+  static Machine* running = &pc;
+  pc.Run([] {
+    pc::SetVector(0x08, [] {
+      ++interrupts;
+      at = running->Now();
+      pc::Out8(0x20, 0x20);
+    });
+    const machine::Ticks due = running->Timer().NextInterrupt();
+    while (interrupts == 0) pc::Halt();
+    EXPECT_EQ(at, due);
+  });
+  EXPECT_EQ(interrupts, 1);
 }
 
 TEST(Dos, PrintStringWritesAtTheCursorAndScrolls) {

@@ -3,7 +3,6 @@
 // loop skips the intro.
 #include <gtest/gtest.h>
 
-#include <bitset>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -81,36 +80,17 @@ TEST(Korvo2, UsesEveryEffectThePlayerKnows) {
   for (const auto& [key, name] : wanted) EXPECT_TRUE(used.count(key)) << "no " << name << " in the song";
 }
 
-// Follows the song: when it first comes back to a position it has played.
-struct LoopFinder final : modplayer::SongObserver {
-  void OnTick(const modplayer::TickSeen& tick) override {
-    if (!tick.moved || returnedAt) return;
-    const unsigned position = (music::Player.OrderPosition - 1u) & 0x7F;
-    if (played[position]) {
-      returnedAt = tick.interrupt;
-      returnedTo = position;
-    }
-    played[position] = true;
-  }
-  std::bitset<128> played;
-  std::uint64_t returnedAt = 0;
-  unsigned returnedTo = 0;
-};
-
 TEST(Korvo2, PlaysTwoToThreeMinutesAndLoopsPastTheIntro) {
   MusicMachine pc(Korvo2());
   ASSERT_TRUE(pc.Load());
   music::StartPlayer();
   modplayer::WatchPlayer();
-  LoopFinder song;
-  modplayer::Observer = &song;
-  for (int second = 0; second < 200 && !song.returnedAt; ++second) pc.Interrupts(1000);
-  modplayer::Observer = nullptr;
-  const double minutes = static_cast<double>(song.returnedAt) * 1193 / 1193182 / 60;
+  for (int second = 0; second < 200 && !modplayer::Return.Interrupt; ++second) pc.Interrupts(1000);
+  const double minutes = static_cast<double>(modplayer::Return.Interrupt) * 1193 / 1193182 / 60;
   EXPECT_GE(minutes, 2.0);
   EXPECT_LE(minutes, 3.0);
-  EXPECT_EQ(song.returnedTo, music::Header.RestartPosition);
-  EXPECT_GE(song.returnedTo, 1u);  // the intro is heard once
+  EXPECT_EQ(modplayer::Return.Position, music::Header.RestartPosition);
+  EXPECT_GE(modplayer::Return.Position, 1u);  // the intro is heard once
 }
 
 }  // namespace

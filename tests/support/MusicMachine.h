@@ -13,9 +13,13 @@
 #include "support/ModuleBuilder.h"
 
 struct MusicMachine {
-  explicit MusicMachine(const ModuleBuilder& module) : MusicMachine(module.Bytes()) {}
-  explicit MusicMachine(std::vector<std::uint8_t> file) : bytes(std::move(file)) {
+  // `served`: more files DOS serves beside the module.
+  explicit MusicMachine(const ModuleBuilder& module, std::vector<machine::ServedFile> served = {})
+      : MusicMachine(module.Bytes(), std::move(served)) {}
+  explicit MusicMachine(std::vector<std::uint8_t> file, std::vector<machine::ServedFile> served = {})
+      : bytes(std::move(file)) {
     machine::MachineConfig config;
+    config.dos.served = std::move(served);
     config.dos.served.push_back({"korvo2.mod", "", bytes.data(), bytes.size()});
     pc = std::make_unique<machine::Machine>(config);
     scope = std::make_unique<pc::PlatformScope>(*pc);

@@ -9,8 +9,8 @@ constexpr machine::Keystroke EscapeKey{0x01, 0x1B};
 
 }  // namespace
 
-LivePlayer::LivePlayer(machine::Machine& pc, const SongFollower& song, StatusLine& status, std::ostream& err)
-    : pc_(pc), song_(song), status_(status), audio_(err, "gusplay"), pacer_(host::WallSeconds, host::SleepSeconds) {}
+LivePlayer::LivePlayer(machine::Machine& machine, StatusLine& status, std::ostream& err)
+    : machine_(machine), status_(status), audio_(err, "gusplay"), pacer_(host::WallSeconds, host::SleepSeconds) {}
 
 void LivePlayer::OnClockAdvanced(machine::Ticks now) {
   pacer_.WaitFor(static_cast<double>(now) / machine::PitHz);
@@ -22,22 +22,22 @@ void LivePlayer::OnClockAdvanced(machine::Ticks now) {
     case host::TerminalKeys::Key::Space: Pause(); break;
     default: break;
   }
-  status_.Show(song_.Status());
+  status_.Show(ProgramLine(machine_));
 }
 
 void LivePlayer::StopTheProgram() {
   if (stopping_) return;
   stopping_ = true;
   machine::InputEvent press;
-  press.time = pc_.Now();
+  press.time = machine_.Now();
   press.key = EscapeKey;
-  pc_.ScheduleInput(press);
+  machine_.ScheduleInput(press);
 }
 
 // The whole machine stands still until Space again; the pacer starts afresh after.
 void LivePlayer::Pause() {
   audio_.Pause(true);
-  status_.Show(song_.Status() + "  [paused]");
+  status_.Show(ProgramLine(machine_) + "  [paused]");
   for (;;) {
     host::SleepSeconds(0.02);
     if (host::StopSignalled()) break;

@@ -5,7 +5,6 @@
 #include <ostream>
 
 #include "gusplay/Outputs.h"
-#include "gusplay/SongFollower.h"
 #include "pacing/Pacer.h"
 #include "terminal/TerminalKeys.h"
 #include "sdl/AudioOut.h"
@@ -15,7 +14,7 @@ namespace app {
 
 class LivePlayer final : public machine::MachineListener {
  public:
-  LivePlayer(machine::Machine& pc, const SongFollower& song, StatusLine& status, std::ostream& err);
+  LivePlayer(machine::Machine& machine, StatusLine& status, std::ostream& err);
 
   // Opens the sound device; false if none at all opens.
   bool Open() { return audio_.Open(); }
@@ -27,8 +26,7 @@ class LivePlayer final : public machine::MachineListener {
   void StopTheProgram();
   void Pause();
 
-  machine::Machine& pc_;
-  const SongFollower& song_;
+  machine::Machine& machine_;
   StatusLine& status_;
   host::AudioOut audio_;
   host::Pacer pacer_;

@@ -3,8 +3,18 @@
 #include <cstdio>
 
 #include "terminal/StopSignal.h"
+#include "terminal/TextScreen.h"
 
 namespace app {
+
+std::string ProgramLine(const machine::Machine& machine) {
+  const host::TextScreen screen = host::TextScreen::Of(machine);
+  std::string line;
+  for (int column = 0; column < 80; ++column) line += static_cast<char>(screen.cells[(screen.cursorRow * 80 + column) * 2]);
+  const std::size_t first = line.find_first_not_of(" \0", 0, 2);
+  const std::size_t last = line.find_last_not_of(" \0", std::string::npos, 2);
+  return first == std::string::npos ? std::string() : line.substr(first, last - first + 1);
+}
 
 void StatusLine::Show(const std::string& text) {
   if (!terminal_) return;
@@ -20,13 +30,13 @@ void StatusLine::End() {
 void Rendering::OnClockAdvanced(machine::Ticks now) {
   if (now < nextLook_) return;
   nextLook_ = now + LookInterval;
-  if (host::StopSignalled()) pc_.RequestStop();
+  if (host::StopSignalled()) machine_.RequestStop();
   const auto wall = std::chrono::steady_clock::now();
   if (wall < nextShow_) return;
   nextShow_ = wall + std::chrono::milliseconds(250);
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f s", static_cast<double>(now) / machine::PitHz);
-  progress_.Show(std::string("rendering: ") + seconds + "  " + song_.Status());
+  progress_.Show(std::string("rendering: ") + seconds + "  " + ProgramLine(machine_));
 }
 
 }  // namespace app

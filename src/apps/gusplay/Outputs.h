@@ -1,12 +1,11 @@
 #pragma once
 // Where gusplay's sound goes: a WAV file rendered as fast as the CPU allows,
-// or the sound device in real time. Both follow the song for the line they
-// keep on the terminal, and stop on Ctrl+C.
+// or the sound device in real time. Both keep the program's status line on
+// the terminal, and stop on Ctrl+C.
 #include <chrono>
 #include <ostream>
 #include <string>
 
-#include "gusplay/SongFollower.h"
 #include "capture/SoundFile.h"
 #include "machine/Machine.h"
 
@@ -14,6 +13,11 @@ namespace app {
 
 // How often a run looks at the terminal and the signals: every 20 emulated milliseconds.
 inline constexpr machine::Ticks LookInterval = machine::PitHz / 50;
+
+// The line the program keeps on its screen, under the BIOS cursor, without
+// its leading and trailing blanks: its status while it plays, its message
+// after a failed load.
+std::string ProgramLine(const machine::Machine& machine);
 
 // One line on a terminal, rewritten in place.
 class StatusLine {
@@ -31,8 +35,8 @@ class StatusLine {
 
 class Rendering final : public machine::MachineListener {
  public:
-  Rendering(machine::Machine& pc, const SongFollower& song, const std::string& path, StatusLine& progress)
-      : pc_(pc), song_(song), file_(path), progress_(progress) {}
+  Rendering(machine::Machine& machine, const std::string& path, StatusLine& progress)
+      : machine_(machine), file_(path), progress_(progress) {}
 
   const std::string& Problem() const { return file_.Problem(); }
   bool WantsAudio() const override { return true; }
@@ -41,8 +45,7 @@ class Rendering final : public machine::MachineListener {
   std::string Finish() { return file_.Finish(); }
 
  private:
-  machine::Machine& pc_;
-  const SongFollower& song_;
+  machine::Machine& machine_;
   host::SoundFile file_;
   StatusLine& progress_;
   machine::Ticks nextLook_ = 0;

@@ -25,9 +25,7 @@ Dos::Dos(Memory& memory, Bios& bios, DosConfig config)
   prefix[0x81 + length] = 0x0D;
 }
 
-Dos::~Dos() {
-  for (auto& [handle, file] : files_) std::fclose(file);
-}
+Dos::~Dos() { CloseAll(); }
 
 std::vector<Dos::Block>::iterator Dos::FindBlock(std::uint16_t segment) {
   return std::find_if(arena_.begin(), arena_.end(),
@@ -112,6 +110,13 @@ std::string Lowercase(std::string text) {
 
 }  // namespace
 
+const ServedFile* Dos::FindServed(const char* name) const {
+  const std::string lower = Lowercase(name);
+  const auto served = std::find_if(config_.served.begin(), config_.served.end(),
+                                   [&lower](const ServedFile& file) { return Lowercase(file.name) == lower; });
+  return served == config_.served.end() ? nullptr : &*served;
+}
+
 // DOS names are case-blind; the host's may not be. A served name wins, then
 // an exact match, then any entry of the directory that differs only in case.
 // Only regular files open: a directory or a device is "file not found".
@@ -120,9 +125,7 @@ std::FILE* Dos::OpenHostFile(const char* name) const {
   const std::string lower = Lowercase(wanted);
   std::string path = wanted;
   std::error_code error;
-  const auto served = std::find_if(config_.served.begin(), config_.served.end(),
-                                   [&lower](const ServedFile& file) { return Lowercase(file.name) == lower; });
-  if (served != config_.served.end()) {
+  if (const ServedFile* served = FindServed(name)) {
     if (served->hostPath.empty()) return fmemopen(const_cast<std::uint8_t*>(served->bytes), served->size, "rb");
     path = served->hostPath;
   } else if (!std::filesystem::exists(wanted, error) && wanted.find_first_of("/\\") == std::string::npos) {
@@ -132,35 +135,69 @@ std::FILE* Dos::OpenHostFile(const char* name) const {
   return std::filesystem::is_regular_file(path, error) ? std::fopen(path.c_str(), "rb") : nullptr;
 }
 
+std::uint16_t Dos::AddHandle(OpenFile file) {
+  std::uint16_t handle = 5;  // 0 to 4 are the standard devices
+  while (files_.count(handle)) ++handle;
+  files_[handle] = std::move(file);
+  return handle;
+}
+
+void Dos::CannotWrite(const std::string& path) {
+  if (hostFileProblem_.empty()) hostFileProblem_ = "cannot write " + path;
+}
+
 std::optional<std::uint16_t> Dos::Open(const char* name) {
   std::FILE* file = OpenHostFile(name);
   if (!file) return std::nullopt;
-  std::uint16_t handle = 5;  // 0 to 4 are the standard devices
-  while (files_.count(handle)) ++handle;
-  files_[handle] = file;
-  return handle;
+  return AddHandle({file, {}});
+}
+
+// Only a file the host named for writing is created; any other name is
+// refused as a write-protected disk would refuse it.
+std::optional<std::uint16_t> Dos::Create(const char* name) {
+  const ServedFile* served = FindServed(name);
+  if (!served || !served->writable || served->hostPath.empty()) return std::nullopt;
+  std::FILE* file = std::fopen(served->hostPath.c_str(), "wb");
+  if (!file) {
+    CannotWrite(served->hostPath);
+    return std::nullopt;
+  }
+  return AddHandle({file, served->hostPath});
 }
 
 std::uint16_t Dos::Read(std::uint16_t handle, std::uint8_t* destination, std::uint16_t count) {
   const auto file = files_.find(handle);
   if (file == files_.end()) return 0;
-  return static_cast<std::uint16_t>(std::fread(destination, 1, count, file->second));
+  return static_cast<std::uint16_t>(std::fread(destination, 1, count, file->second.file));
+}
+
+std::uint16_t Dos::Write(std::uint16_t handle, const std::uint8_t* source, std::uint16_t count) {
+  const auto file = files_.find(handle);
+  if (file == files_.end() || file->second.writtenPath.empty()) return 0;
+  const std::size_t written = std::fwrite(source, 1, count, file->second.file);
+  if (written < count) CannotWrite(file->second.writtenPath);
+  return static_cast<std::uint16_t>(written);
 }
 
 std::optional<std::uint32_t> Dos::Seek(std::uint16_t handle, std::uint8_t origin, std::int32_t offset) {
   const auto file = files_.find(handle);
   if (file == files_.end() || origin > 2) return std::nullopt;
   static constexpr int Whence[3] = {SEEK_SET, SEEK_CUR, SEEK_END};
-  if (std::fseek(file->second, offset, Whence[origin]) != 0) return std::nullopt;
-  return static_cast<std::uint32_t>(std::ftell(file->second));
+  if (std::fseek(file->second.file, offset, Whence[origin]) != 0) return std::nullopt;
+  return static_cast<std::uint32_t>(std::ftell(file->second.file));
 }
 
 bool Dos::Close(std::uint16_t handle) {
   const auto file = files_.find(handle);
   if (file == files_.end()) return false;
-  std::fclose(file->second);
+  // What the host still held back is written now; a full disk shows here.
+  if (std::fclose(file->second.file) != 0 && !file->second.writtenPath.empty()) CannotWrite(file->second.writtenPath);
   files_.erase(file);
   return true;
+}
+
+void Dos::CloseAll() {
+  while (!files_.empty()) Close(files_.begin()->first);
 }
 
 void Dos::Print(const char* text) {

@@ -2,7 +2,8 @@
 // MS-DOS as the program meets it: its program prefix with the command tail,
 // the conventional-memory arena (services 48h, 49h, 4Ah), read-only files on
 // the host's current directory (3Dh, 3Fh, 42h, 3Eh) and the print-string
-// service (09h). Terminating (4Ch) belongs to the machine, which owns the run.
+// service (09h), and host files the host lets the program create and write
+// (3Ch, 40h). Terminating (4Ch) belongs to the machine, which owns the run.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +24,9 @@ struct ServedFile {
   std::string hostPath;   // a host file; or, if empty, the bytes below
   const std::uint8_t* bytes = nullptr;
   std::size_t size = 0;
+  // The program may create the host file (which empties it) and write it.
+  // Only such files are ever written: DOS creates nothing else on the host.
+  bool writable = false;
 };
 
 struct DosConfig {
@@ -60,9 +64,14 @@ class Dos {
   // the end of the file); Seek moves from the start (0), the current place (1)
   // or the end (2) and gives the new place.
   std::optional<std::uint16_t> Open(const char* name);
+  std::optional<std::uint16_t> Create(const char* name);
+  std::uint16_t Write(std::uint16_t handle, const std::uint8_t* source, std::uint16_t count);
   std::uint16_t Read(std::uint16_t handle, std::uint8_t* destination, std::uint16_t count);
   std::optional<std::uint32_t> Seek(std::uint16_t handle, std::uint8_t origin, std::int32_t offset);
   bool Close(std::uint16_t handle);
+  void CloseAll();
+  // The first host file that could not be created, written or closed whole: "cannot write PATH".
+  const std::string& HostFileProblem() const { return hostFileProblem_; }
   int OpenFiles() const { return static_cast<int>(files_.size()); }
 
   // Service 09h: the characters up to the '$' through the BIOS teletype.
@@ -77,13 +86,21 @@ class Dos {
   std::vector<Block>::iterator FindBlock(std::uint16_t segment);
   void SplitAfter(std::vector<Block>::iterator block, std::uint16_t keep);
   void MergeFreeBlocks();
+  struct OpenFile {
+    std::FILE* file;
+    std::string writtenPath;  // the host file, when the program created it
+  };
   std::FILE* OpenHostFile(const char* name) const;
+  const ServedFile* FindServed(const char* name) const;
+  std::uint16_t AddHandle(OpenFile file);
+  void CannotWrite(const std::string& path);
 
   Memory& memory_;
   Bios& bios_;
   DosConfig config_;
   std::vector<Block> arena_;
-  std::map<std::uint16_t, std::FILE*> files_;
+  std::map<std::uint16_t, OpenFile> files_;
+  std::string hostFileProblem_;
 };
 
 }  // namespace machine

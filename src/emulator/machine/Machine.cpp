@@ -46,6 +46,8 @@ RunEnded Machine::Run(void (*program)()) {
     ended = thrown;
   }
   FlushAudio();
+  // DOS closes the files a program leaves open when it ends, and so does a run that stops it.
+  dos_.CloseAll();
   return ended;
 }
 
@@ -204,6 +206,8 @@ void Machine::WaitUntil(Ticks time) {
     RunDueEvents();
   } while (clock_.Now() < time);
 }
+
+void Machine::Halt() { WaitUntil(std::max(NextEvent(), clock_.Now() + 1)); }
 
 Keystroke Machine::WaitForKeystroke() {
   while (!keyboard_.Peek()) {

@@ -111,6 +111,8 @@ class Machine final : public pc::Platform, private Clock::Mover {
   std::uint64_t NextRetrace() const { return nextRetrace_; }
   std::uint8_t CursorRow() const { return bios_.CursorRow(); }
   std::uint8_t CursorColumn() const { return bios_.CursorColumn(); }
+  // What went wrong with a host file the program wrote through DOS, if anything.
+  const std::string& HostFileProblem() const { return dos_.HostFileProblem(); }
 
   // The program's PC.
   std::uint8_t In8(std::uint16_t port) override;
@@ -118,6 +120,7 @@ class Machine final : public pc::Platform, private Clock::Mover {
   std::uint16_t In16(std::uint16_t port) override;
   void Out16(std::uint16_t port, std::uint16_t value) override;
   std::uint8_t* Segment(std::uint16_t segment) override { return memory_.At(segment); }
+  void Halt() override;
   void DisableInterrupts() override { interruptsEnabled_ = false; }
   void EnableInterrupts() override;
   pc::InterruptHandler GetVector(std::uint8_t number) override { return vectors_[number]; }
@@ -134,6 +137,10 @@ class Machine final : public pc::Platform, private Clock::Mover {
   std::optional<std::uint16_t> DosAllocate(std::uint16_t paragraphs) override;
   bool DosFree(std::uint16_t segment) override { return dos_.Free(segment); }
   std::optional<std::uint16_t> DosOpenForReading(const char* name) override { return dos_.Open(name); }
+  std::optional<std::uint16_t> DosCreate(const char* name) override { return dos_.Create(name); }
+  std::uint16_t DosWrite(std::uint16_t handle, const std::uint8_t* source, std::uint16_t count) override {
+    return dos_.Write(handle, source, count);
+  }
   std::uint16_t DosRead(std::uint16_t handle, std::uint8_t* destination, std::uint16_t count) override {
     return dos_.Read(handle, destination, count);
   }

@@ -1,8 +1,13 @@
 #include "modplayer/PlayModule.h"
 
+#include <cctype>
+#include <cstdint>
+
 #include "control/CommandLine.h"
 #include "control/StartUp.h"
 #include "modplayer/SongWatch.h"
+#include "modplayer/Status.h"
+#include "modplayer/Traces.h"
 #include "music/Card.h"
 #include "music/Module.h"
 #include "music/Player.h"
@@ -12,6 +17,18 @@ namespace modplayer {
 namespace {
 
 constexpr std::uint8_t EscapeScan = 0x01;
+constexpr const char* CannotCreateMessage = "    Cannot create a trace file!$";
+
+// A switch "/X" in the command tail, in either case.
+bool SwitchGiven(std::uint16_t programPrefix, char letter) {
+  const std::uint8_t* prefix = pc::Segment(programPrefix);
+  const int length = prefix[0x80];
+  for (int i = 0; i + 1 < length; ++i)
+    if (prefix[0x81 + i] == '/' && std::toupper(prefix[0x82 + i]) == letter) return true;
+  return false;
+}
+
+bool EscapePressed() { return pc::BiosKeystrokeWaiting() && pc::BiosReadKeystroke().scan == EscapeScan; }
 
 }  // namespace
 
@@ -20,16 +37,25 @@ void PlayModule() {
   // it; then the same memory as the invitation leaves for the module.
   const std::uint16_t programPrefix = pc::DosProgramPrefix();
   control::ParseCommandLine(programPrefix);
+  EndAtLoop = SwitchGiven(programPrefix, 'L');
   pc::DosResizeBlock(programPrefix, control::KeptParagraphs);
   music::InitCard();
   music::SetPlayerDefaults();
+  ShowStatus("loading");
   if (!music::LoadModule(control::ModuleFileName)) pc::DosTerminate(control::ReportLoadFailure());
+  // The outputs are made once the module is read, so that no trace empties it.
+  if (!OpenTraces(SwitchGiven(programPrefix, 'R'), SwitchGiven(programPrefix, 'C'))) {
+    CloseTraces();
+    music::FreeModule();
+    pc::DosPrintString(CannotCreateMessage);
+    pc::DosTerminate(CannotCreateExit);
+  }
   music::StartPlayer();
   WatchPlayer();
-  while (pc::BiosReadKeystroke().scan != EscapeScan) {
-  }
+  while (!SongOver && !EscapePressed()) pc::Halt();
   music::StopPlayer();
   music::FreeModule();
+  CloseTraces();
   pc::DosTerminate(0);
 }
 

@@ -1,34 +1,60 @@
 #include "modplayer/SongWatch.h"
 
-#include "music/Player.h"
+#include "modplayer/Status.h"
+#include "modplayer/Traces.h"
+#include "music/Rows.h"
 #include "pc/Pc.h"
 #include "pc/TimerRegisters.h"
 
 namespace modplayer {
+
+TickRecord LastTick;
+SongReturn Return;
+bool EndAtLoop = false;
+bool SongOver = false;
+
 namespace {
 
 std::uint64_t InterruptsSeen = 0;  // 64 bits: the player's own count wraps after 49.7 days
+bool PositionPlayed[128];
+
+void NoteThePosition(const TickRecord& tick) {
+  const std::uint16_t position = tick.Position & 0x7F;
+  if (PositionPlayed[position] && Return.Interrupt == 0) Return = {tick.Interrupt, position};
+  PositionPlayed[position] = true;
+}
 
 void WatchedInterrupt() {
   ++InterruptsSeen;
-  TickSeen tick;
-  tick.interrupt = InterruptsSeen;
-  tick.rowTick = music::Player.TickCountdown == 1;
-  tick.moved = music::Player.Row >= 64;
-  tick.speed = music::Player.Speed;
-  tick.tickIncrement = music::Player.TickIncrement;
+  TickRecord tick{};
+  tick.Interrupt = InterruptsSeen;
+  tick.RowTick = music::Player.TickCountdown == 1;
+  tick.Moved = tick.RowTick && music::Player.Row >= 64;
+  // The row about to play lies at the position the player moves to first, or
+  // at the one it is in: looked at now, before a Bxx in that row sets the next.
+  tick.Position = static_cast<std::uint16_t>(tick.Moved ? music::NextOrderPosition() : music::Player.OrderPosition - 1);
+  tick.Speed = music::Player.Speed;
+  tick.TickIncrement = music::Player.TickIncrement;
   music::PlayerInterrupt();
+  if (EndAtLoop && Return.Interrupt != 0 && InterruptsSeen - Return.Interrupt >= LoopTailInterrupts) SongOver = true;
   // The handler sets SubTick to 0 on the interrupt that carries a tick.
-  if (music::Player.SubTick != 0 || Observer == nullptr) return;
-  tick.moved = tick.moved && tick.rowTick;
-  Observer->OnTick(tick);
+  if (music::Player.SubTick != 0) return;
+  if (!tick.RowTick) tick.Position = LastTick.Position;
+  if (tick.Moved) NoteThePosition(tick);
+  LastTick = tick;
+  // The main flow waits in HLT and the BIOS, never inside DOS, so the
+  // handler may call DOS's write without re-entering it.
+  WriteTraces(tick);
+  ShowTickStatus(tick);
 }
 
 }  // namespace
 
-SongObserver* Observer = nullptr;
-
 void WatchPlayer() {
+  LastTick = {};
+  Return = {};
+  SongOver = false;
+  for (bool& played : PositionPlayed) played = false;
   pc::DisableInterrupts();
   InterruptsSeen = music::MillisecondCounter;
   pc::SetVector(pc::pic::TimerVector, WatchedInterrupt);

@@ -1,28 +1,39 @@
 #pragma once
 // gusplay's ear on the player: a timer handler of its own runs the player's
-// and then tells an observer what each tick of the song was, with the speed
-// and the tick rate in force when the tick began (before that row's Fxx).
+// and then looks at what each tick of the song was, with the speed and the
+// tick rate in force when the tick began (before that row's Fxx). It writes
+// the traces, keeps the status line and notes when the song comes back round.
 #include <cstdint>
+
+#include "music/Player.h"
+#include "pc/TimerRegisters.h"
 
 namespace modplayer {
 
-struct TickSeen {
-  std::uint64_t interrupt = 0;      // timer interrupts since StartPlayer; 1 = the first
-  bool rowTick = false;             // RowTick ran; else EffectTick
-  bool moved = false;               // the row tick first fetched a song position
-  std::uint16_t speed = 0;          // ticks per row when the tick began
-  std::uint32_t tickIncrement = 0;  // the player's tick increment when the tick began
+struct TickRecord {
+  std::uint64_t Interrupt;      // timer interrupts since StartPlayer; 1 = the first
+  bool RowTick;                 // RowTick ran; else EffectTick
+  bool Moved;                   // the row tick first fetched a song position
+  std::uint16_t Position;       // the song position of the row last played
+  std::uint16_t Speed;          // ticks per row when the tick began
+  std::uint32_t TickIncrement;  // the player's tick increment when the tick began
 };
+// The tick played last; Interrupt 0 before the first.
+extern TickRecord LastTick;
 
-class SongObserver {
- public:
-  virtual ~SongObserver() = default;
-  // After the song logic of a tick, before the card stages bring it to the card.
-  virtual void OnTick(const TickSeen& tick) = 0;
+// Where the song first came back to a position it had played.
+struct SongReturn {
+  std::uint64_t Interrupt;  // 0 until it has
+  std::uint16_t Position;
 };
+extern SongReturn Return;
 
-// Who hears of the ticks; none if null.
-extern SongObserver* Observer;
+// With EndAtLoop the song is over LoopTailInterrupts after its return: the
+// way it loops is heard for 2 s (2001 interrupts of 1193 timer ticks).
+extern bool EndAtLoop;
+extern bool SongOver;
+inline constexpr std::uint32_t LoopTailInterrupts =
+    (2 * pc::pit::InputHz + music::MillisecondDivisor - 1) / music::MillisecondDivisor;
 
 // Puts the watching handler in front of the player's, right after StartPlayer.
 // StopPlayer restores the vector the player saved, which takes it out again.

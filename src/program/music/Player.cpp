@@ -9,7 +9,6 @@
 namespace music {
 namespace {
 
-constexpr std::uint16_t MillisecondDivisor = 1193;  // 1,193,182 / 1193: 1000.15 interrupts a second
 constexpr std::uint16_t StandardDivisor = 0;        // 65,536: the BIOS's 18.2 a second
 constexpr std::uint16_t BiosChainInterval = 55;     // 1000.15 / 55 = 18.18 a second
 constexpr std::uint16_t StartTicksPerSecond = 50;

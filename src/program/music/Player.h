@@ -62,6 +62,9 @@ inline std::uint16_t LastByte(const ChannelState& channel) {
   return channel.SampleEnd == 0 ? 0 : static_cast<std::uint16_t>(channel.SampleEnd - 1);
 }
 
+// What the player programs into the timer: 1,193,182 / 1193, 1000.15 interrupts a second.
+inline constexpr std::uint16_t MillisecondDivisor = 1193;
+
 // The player's timer interrupts counted since the main part last set it to
 // 0: one a millisecond. Each access from the main flow is one whole 32-bit
 // access, which the interrupt cannot split.

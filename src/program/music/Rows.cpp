@@ -16,8 +16,7 @@ constexpr std::uint8_t TonePortamento = 3, TonePortamentoSlide = 5;
 constexpr std::uint8_t FirstRefreshingCommand = 7;
 
 void MoveToNextPosition() {
-  if ((Player.OrderPosition & 0xFF) >= Header.SongLength)
-    Player.OrderPosition = Header.RestartPosition < RestartBelow ? Header.RestartPosition : 0;
+  Player.OrderPosition = NextOrderPosition();
   const std::uint32_t rowBytes = 4u * ChannelCount;
   Player.RowCursor = Header.OrderList[Player.OrderPosition & 0x7F] * RowsPerPattern * rowBytes + Player.BreakRow * rowBytes;
   Player.Row = Player.BreakRow;
@@ -81,6 +80,11 @@ void ReadCell(ChannelState& channel, const std::uint8_t* cell) {
 }
 
 }  // namespace
+
+std::uint16_t NextOrderPosition() {
+  if ((Player.OrderPosition & 0xFF) < Header.SongLength) return Player.OrderPosition;
+  return Header.RestartPosition < RestartBelow ? Header.RestartPosition : 0;
+}
 
 constexpr std::uint16_t PeriodTable[FinetuneRows][Notes] = {
     {856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453, 428, 404, 381, 360, 339, 320,

@@ -21,6 +21,10 @@ std::uint8_t NoteOfPeriod(std::uint16_t period);
 // What a pattern period plays with an instrument of finetune `finetune`.
 std::uint16_t PlayablePeriod(std::uint16_t period, std::uint16_t finetune);
 
+// The song position the next move to a new position fetches: OrderPosition,
+// or past the song's end its restart position.
+std::uint16_t NextOrderPosition();
+
 void RowTick();
 void EffectTick();
 

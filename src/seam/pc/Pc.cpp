@@ -18,6 +18,7 @@ std::uint16_t In16(std::uint16_t port) { return Current().In16(port); }
 void Out16(std::uint16_t port, std::uint16_t value) { Current().Out16(port, value); }
 std::uint8_t* Segment(std::uint16_t segment) { return Current().Segment(segment); }
 
+void Halt() { Current().Halt(); }
 void DisableInterrupts() { Current().DisableInterrupts(); }
 void EnableInterrupts() { Current().EnableInterrupts(); }
 InterruptHandler GetVector(std::uint8_t number) { return Current().GetVector(number); }
@@ -38,6 +39,10 @@ bool DosResizeBlock(std::uint16_t segment, std::uint16_t paragraphs) {
 std::optional<std::uint16_t> DosAllocate(std::uint16_t paragraphs) { return Current().DosAllocate(paragraphs); }
 bool DosFree(std::uint16_t segment) { return Current().DosFree(segment); }
 std::optional<std::uint16_t> DosOpenForReading(const char* name) { return Current().DosOpenForReading(name); }
+std::optional<std::uint16_t> DosCreate(const char* name) { return Current().DosCreate(name); }
+std::uint16_t DosWrite(std::uint16_t handle, const std::uint8_t* source, std::uint16_t count) {
+  return Current().DosWrite(handle, source, count);
+}
 std::uint16_t DosRead(std::uint16_t handle, std::uint8_t* destination, std::uint16_t count) {
   return Current().DosRead(handle, destination, count);
 }
@@ -46,6 +51,9 @@ std::optional<std::uint32_t> DosSeek(std::uint16_t handle, std::uint8_t origin, 
 }
 bool DosClose(std::uint16_t handle) { return Current().DosClose(handle); }
 void DosPrintString(const char* text) { Current().DosPrintString(text); }
-void DosTerminate(std::uint8_t exitCode) { Current().DosTerminate(exitCode); }
+void DosTerminate(std::uint8_t exitCode) {
+  Current().DosTerminate(exitCode);
+  __builtin_unreachable();  // the platform's DosTerminate does not return either
+}
 
 }  // namespace pc

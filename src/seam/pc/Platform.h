@@ -15,6 +15,7 @@ class Platform {
   virtual void Out16(std::uint16_t port, std::uint16_t value) = 0;
   virtual std::uint8_t* Segment(std::uint16_t segment) = 0;
 
+  virtual void Halt() = 0;
   virtual void DisableInterrupts() = 0;
   virtual void EnableInterrupts() = 0;
   virtual InterruptHandler GetVector(std::uint8_t number) = 0;
@@ -31,6 +32,8 @@ class Platform {
   virtual std::optional<std::uint16_t> DosAllocate(std::uint16_t paragraphs) = 0;
   virtual bool DosFree(std::uint16_t segment) = 0;
   virtual std::optional<std::uint16_t> DosOpenForReading(const char* name) = 0;
+  virtual std::optional<std::uint16_t> DosCreate(const char* name) = 0;
+  virtual std::uint16_t DosWrite(std::uint16_t handle, const std::uint8_t* source, std::uint16_t count) = 0;
   virtual std::uint16_t DosRead(std::uint16_t handle, std::uint8_t* destination, std::uint16_t count) = 0;
   virtual std::optional<std::uint32_t> DosSeek(std::uint16_t handle, std::uint8_t origin, std::int32_t offset) = 0;
   virtual bool DosClose(std::uint16_t handle) = 0;
