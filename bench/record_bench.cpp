@@ -11,7 +11,7 @@
 #include "invite/Invitation.h"
 #include "control/StartUp.h"
 #include "run/HeadlessHost.h"
-#include "cli/Options.h"
+#include "invite/InviteOptions.h"
 #include "Timing.h"
 
 namespace {
@@ -24,7 +24,7 @@ constexpr int Repeats = 3;
 int main(int argc, char** argv) {
   const std::string directory = argc > 1 ? argv[1] : (std::filesystem::temp_directory_path() / "record_bench").string();
   std::string error;
-  const auto options = host::ParseOptions({"--headless", "--seconds", std::to_string(Seconds), "--record", directory}, &error);
+  const auto options = app::ParseInviteOptions({"--headless", "--seconds", std::to_string(Seconds), "--record", directory}, &error);
   if (!options) {
     std::fprintf(stderr, "record_bench: %s\n", error.c_str());
     return 2;

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "gusplay/GusplayOptions.h"
+#include "cli/FrameList.h"
 #include "cli/KeyScript.h"
-#include "cli/Options.h"
+#include "invite/InviteOptions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     words.push_back(text.substr(start, end - start));
   words.push_back(text.substr(start));
   std::string error;
-  (void)host::ParseOptions(words, &error);
+  (void)app::ParseInviteOptions(words, &error);
   (void)app::ParseGusplayOptions(words, &error);
   (void)host::ParseKeyScript(text, &error);
   (void)host::FrameList::Parse(text);

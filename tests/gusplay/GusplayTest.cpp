@@ -31,6 +31,7 @@ TEST(GusplayOptions, AcceptedForms) {
   EXPECT_FALSE(options->length);  // the song's own end
   EXPECT_TRUE(options->wavFile.empty());
   EXPECT_TRUE(app::ParseGusplayOptions({"--help"}, &error)->help);
+  EXPECT_EQ(app::ParseGusplayOptions({"--output=y.wav", "-"}, &error)->wavFile, "y.wav");  // "-" is a file name
 }
 
 TEST(GusplayOptions, MistakesAreNamed) {

@@ -3,14 +3,15 @@
 
 #include "cli/KeyScript.h"
 #include "cli/Options.h"
+#include "invite/InviteOptions.h"
 
 namespace {
 
-using host::ParseOptions;
+using app::ParseInviteOptions;
 
 std::optional<host::Options> Parse(std::vector<std::string> arguments, std::string* error) {
   error->clear();
-  return ParseOptions(arguments, error);
+  return ParseInviteOptions(arguments, error);
 }
 
 TEST(Options, AcceptedForms) {
@@ -59,6 +60,11 @@ TEST(Options, MistakesAreNamed) {
       {{"--keys", "1:+Alt"}, "only LShift, RShift and Ctrl"},
       {{"--headless=yes"}, "unknown option '--headless=yes'"},
       {{std::string(130, 'x')}, "DOS takes at most 126"},
+      {{"--scale", "17"}, "--scale: '17' is not a whole number from 1 to 16"},
+      {{"--video-size", "641x480"}, "--video-size: '641x480' is not WIDTHxHEIGHT"},
+      {{"--video", ""}, "--video needs a file name"},
+      {{"--record="}, "--record needs a directory"},
+      {{"--seconds", "99999999"}, "the longest run the emulated clock keeps exact"},
   };
   for (const Case& c : cases) {
     std::string error;

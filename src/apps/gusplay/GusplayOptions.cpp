@@ -1,60 +1,49 @@
 #include "gusplay/GusplayOptions.h"
 
-#include "cli/KeyScript.h"
-#include "cli/Options.h"
+
+#include "cli/OptionTable.h"
 
 namespace app {
+
+namespace {
+
+using host::OptionValue;
+using Kind = host::ValueKind;
+
+constexpr host::OptionSpec<GusplayOptions> GusplayTable[] = {
+    {"--output", "-o", Kind::File, "FILE.wav", 0, 0, nullptr,
+     "render to a 48 kHz 16-bit stereo WAV as fast as the\n"
+     "computer can, instead of playing",
+     [](GusplayOptions& o, const OptionValue& v) { o.wavFile = v.text; }},
+    {"--seconds", nullptr, Kind::Seconds, "N", 0, MaxGusplaySeconds, nullptr,
+     "play N seconds (up to 21600)", [](GusplayOptions& o, const OptionValue& v) { o.length = v.number; }},
+    {"--card-port", nullptr, Kind::CardPort, "HEX", 0, 0, nullptr, "where the emulated card sits (200-260, default 220)",
+     [](GusplayOptions& o, const OptionValue& v) { o.cardPort = static_cast<std::uint16_t>(v.number); }},
+    {"--trace", nullptr, Kind::File, "FILE", 0, 0, nullptr,
+     "one line per row: interrupt, ms, position, pattern,\n"
+     "row, speed and ticks per second (tab-separated)",
+     [](GusplayOptions& o, const OptionValue& v) { o.rowTrace = v.text; }},
+    {"--trace-channels", nullptr, Kind::File, "FILE", 0, 0, nullptr,
+     "after every tick, one line per channel: interrupt,\n"
+     "R or E, channel, period, frequency, volume, trigger,\n"
+     "start offset (tab-separated)",
+     [](GusplayOptions& o, const OptionValue& v) { o.channelTrace = v.text; }},
+    {"--help", nullptr, Kind::None, nullptr, 0, 0, nullptr, nullptr,
+     [](GusplayOptions& o, const OptionValue&) { o.help = true; }},
+    {"--version", nullptr, Kind::None, nullptr, 0, 0, nullptr, nullptr,
+     [](GusplayOptions& o, const OptionValue&) { o.version = true; }},
+};
+
+// A word that begins with '-' is an option; "-" alone is a file name.
+bool IsGusplayOption(const std::string& word) { return word.size() > 1 && word[0] == '-'; }
+
+}  // namespace
 
 std::optional<GusplayOptions> ParseGusplayOptions(const std::vector<std::string>& arguments, std::string* error) {
   GusplayOptions options;
   std::vector<std::string> files;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument.empty() || argument[0] != '-' || argument == "-") {
-      files.push_back(argument);
-      continue;
-    }
-    host::OptionReader option(arguments, &i);
-    const std::string& name = option.Name();
-    const bool value = option.HasInlineValue();
-    const auto needValue = [&] { return option.Value(error); };
-    const auto needFile = [&](std::string* into) {
-      const auto file = needValue();
-      if (file && file->empty()) *error = name + " needs a file name";
-      if (!file || file->empty()) return false;
-      *into = *file;
-      return true;
-    };
-    if (name == "--help" && !value) {
-      options.help = true;
-    } else if (name == "--version" && !value) {
-      options.version = true;
-    } else if (name == "-o" || name == "--output") {
-      if (!needFile(&options.wavFile)) return std::nullopt;
-    } else if (name == "--trace") {
-      if (!needFile(&options.rowTrace)) return std::nullopt;
-    } else if (name == "--trace-channels") {
-      if (!needFile(&options.channelTrace)) return std::nullopt;
-    } else if (name == "--seconds") {
-      const auto text = needValue();
-      if (!text) return std::nullopt;
-      options.length = host::ParseSeconds(*text);
-      if (!options.length || *options.length == 0 || *options.length > MaxGusplaySeconds * machine::PitHz) {
-        *error = "--seconds: '" + *text + "' is not a number of seconds above 0 and up to " +
-                 std::to_string(MaxGusplaySeconds);
-        return std::nullopt;
-      }
-    } else if (name == "--card-port") {
-      const auto text = needValue();
-      if (!text) return std::nullopt;
-      const auto port = host::ParseCardPort(*text, error);
-      if (!port) return std::nullopt;
-      options.cardPort = *port;
-    } else {
-      *error = "unknown option '" + argument + "' (see --help)";
-      return std::nullopt;
-    }
-  }
+  if (!host::ParseWithTable<GusplayOptions>(GusplayTable, arguments, IsGusplayOption, options, &files, error))
+    return std::nullopt;
   if (options.help || options.version) return options;
   if (files.size() != 1) {
     *error = files.empty() ? "which module? (see --help)" : "one module at a time, not " + std::to_string(files.size());
@@ -73,18 +62,8 @@ std::string GusplayHelp() {
          "Without --seconds the song plays until it first comes back to a position it\n"
          "has already played, and 2 seconds more so that its loop is heard; 10 minutes\n"
          "at most.\n"
-         "\n"
-         "Options:\n"
-         "  -o FILE.wav             render to a 48 kHz 16-bit stereo WAV as fast as the\n"
-         "                          computer can, instead of playing\n"
-         "  --seconds N             play N seconds (up to 21600)\n"
-         "  --card-port HEX         where the emulated card sits (200-260, default 220)\n"
-         "  --trace FILE            one line per row: interrupt, ms, position, pattern,\n"
-         "                          row, speed and ticks per second (tab-separated)\n"
-         "  --trace-channels FILE   after every tick, one line per channel: interrupt,\n"
-         "                          R or E, channel, period, frequency, volume, trigger,\n"
-         "                          start offset (tab-separated)\n"
-         "  --help, --version\n";
+         "\n" +
+         host::HelpFor<GusplayOptions>(GusplayTable);
 }
 
 }  // namespace app

@@ -1,17 +1,106 @@
 #include "invite/InviteOptions.h"
 
 #include <iostream>
-#include <string>
-#include <vector>
 
+#include "cli/OptionTable.h"
+#include "machine/Dos.h"
 #include "terminal/Printable.h"
 
 namespace app {
+namespace {
 
-std::optional<host::Options> InviteOptions(int argc, char** argv, int& status) {
+using host::Options;
+using host::OptionValue;
+using Kind = host::ValueKind;
+
+constexpr host::OptionSpec<Options> InviteTable[] = {
+    {"--scale", nullptr, Kind::Whole, "N", 1, 16, nullptr,
+     "the window's starting size: N times 320 x 240 (default 3)",
+     [](Options& o, const OptionValue& v) { o.scale = static_cast<int>(v.number); }},
+    {"--fullscreen", nullptr, Kind::None, nullptr, 0, 0, nullptr,
+     "start in full screen (Alt+Enter or F11 toggles it)", [](Options& o, const OptionValue&) { o.fullscreen = true; }},
+    {"--mute", nullptr, Kind::None, nullptr, 0, 0, nullptr, "no sound",
+     [](Options& o, const OptionValue&) { o.mute = true; }},
+    {"--stats", nullptr, Kind::None, nullptr, 0, 0, nullptr,
+     "at the end, print the frame pacing and the audio buffer's fill",
+     [](Options& o, const OptionValue&) { o.stats = true; }},
+    {"--headless", nullptr, Kind::None, nullptr, 0, 0, nullptr,
+     "no window and no sound device; runs as fast as it can",
+     [](Options& o, const OptionValue&) { o.headless = true; }},
+    {"--record", nullptr, Kind::Directory, "DIR", 0, 0, nullptr,
+     "write DIR/frames/NNNNNN.png for each retrace in mode 13h\n"
+     "(N: the retrace the picture stood at), DIR/textframes/ the\n"
+     "same in text mode, DIR/audio.wav, and DIR/text.bin and\n"
+     "DIR/screen.txt at the end",
+     [](Options& o, const OptionValue& v) { o.recordDirectory = v.text; }},
+    {"--frames", nullptr, Kind::Frames, "LIST", 0, 0, nullptr, "record only these retraces, such as 0-70,300,400-410",
+     [](Options& o, const OptionValue& v) { o.frames = v.frames; }},
+    {"--video", nullptr, Kind::File, "FILE.mp4", 0, 0, nullptr,
+     "an H.264 and AAC video of the run at 70.086 frames a second\n"
+     "(needs ffmpeg), the last screen held 3 s after the end",
+     [](Options& o, const OptionValue& v) { o.videoFile = v.text; }},
+    {"--video-size", nullptr, Kind::Size, "WxH", 0, 0, nullptr,
+     "the video's size, 4:3 for square pixels (default 1440x1080)",
+     [](Options& o, const OptionValue& v) {
+       o.videoWidth = static_cast<int>(v.number);
+       o.videoHeight = static_cast<int>(v.height);
+     }},
+    {"--keys", nullptr, Kind::Keys, "SCRIPT", 0, 0, nullptr,
+     "timed input in emulated seconds since the start, such as\n"
+     "\"6:Right 6.5:Right 12:Escape\";\n"
+     "T:+RShift and T:-RShift hold and release (also LShift, Ctrl)",
+     [](Options& o, const OptionValue& v) { o.keys = v.keys; }},
+    {"--seconds", nullptr, Kind::Seconds, "N", 0, machine::MaxEmulatedSeconds,
+     "the longest run the emulated clock keeps exact",
+     "stop the program after N emulated seconds (exit status 3);\n"
+     "a headless run stops after 600 unless told otherwise",
+     [](Options& o, const OptionValue& v) { o.timeLimit = v.number; }},
+    {"--module", nullptr, Kind::Text, "FILE", 0, 0, nullptr, "play FILE as korvo2.mod",
+     [](Options& o, const OptionValue& v) { o.moduleFile = v.text; }},
+    {"--card-port", nullptr, Kind::CardPort, "HEX", 0, 0, nullptr, "where the emulated card sits (200-260, default 220)",
+     [](Options& o, const OptionValue& v) { o.cardPort = static_cast<std::uint16_t>(v.number); }},
+    {"--help", nullptr, Kind::None, nullptr, 0, 0, nullptr, nullptr,
+     [](Options& o, const OptionValue&) { o.help = true; }},
+    {"--version", nullptr, Kind::None, nullptr, 0, 0, nullptr, nullptr,
+     [](Options& o, const OptionValue&) { o.version = true; }},
+};
+
+// Options begin with "--"; every other word is the program's.
+bool IsInviteOption(const std::string& word) { return word.rfind("--", 0) == 0; }
+
+}  // namespace
+
+std::optional<Options> ParseInviteOptions(const std::vector<std::string>& arguments, std::string* error) {
+  Options options;
+  std::vector<std::string> words;
+  if (!host::ParseWithTable<Options>(InviteTable, arguments, IsInviteOption, options, &words, error))
+    return std::nullopt;
+  if (options.frames && options.recordDirectory.empty()) {
+    *error = "--frames chooses frames to record: give --record DIR as well";
+    return std::nullopt;
+  }
+  for (const std::string& word : words) options.commandTail += ' ' + word;
+  if (options.commandTail.size() > machine::Dos::MaxCommandTail) {
+    *error = "the words for the program make a DOS command line of " + std::to_string(options.commandTail.size()) +
+             " characters; DOS takes at most " + std::to_string(machine::Dos::MaxCommandTail);
+    return std::nullopt;
+  }
+  return options;
+}
+
+std::string InviteHelp() {
+  return "Usage: invite [options] [words...]\n"
+         "The KYMATIC 2027 invitation, running on an emulated DOS PC with a VGA and a\n"
+         "Gravis UltraSound. Words that are not options form the DOS command line: a\n"
+         "digit 0-6 among them chooses the card's port (invite 3: port 230h).\n"
+         "\n" +
+         host::HelpFor<Options>(InviteTable);
+}
+
+std::optional<Options> InviteOptions(int argc, char** argv, int& status) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   std::string error;
-  auto options = host::ParseOptions(arguments, &error);
+  auto options = ParseInviteOptions(arguments, &error);
   status = 0;
   if (!options) {
     std::cerr << "invite: " << host::Printable(error) << '\n';
@@ -19,7 +108,7 @@ std::optional<host::Options> InviteOptions(int argc, char** argv, int& status) {
     return std::nullopt;
   }
   if (options->help) {
-    std::cout << host::HelpText();
+    std::cout << InviteHelp();
     return std::nullopt;
   }
   if (options->version) {

@@ -1,0 +1,38 @@
+#include "cli/FrameList.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace host {
+
+std::optional<std::uint64_t> ParseNumber(const std::string& text, int base) {
+  std::uint64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, problem] = std::from_chars(text.data(), end, value, base);
+  if (text.empty() || problem != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+std::optional<FrameList> FrameList::Parse(const std::string& text) {
+  FrameList list;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    const std::string item = text.substr(start, comma - start);
+    const std::size_t dash = item.find('-');
+    const auto first = ParseNumber(item.substr(0, dash));
+    const auto last = dash == std::string::npos ? first : ParseNumber(item.substr(dash + 1));
+    if (!first || !last || *last < *first) return std::nullopt;
+    list.ranges_.emplace_back(*first, *last);
+    start = comma + 1;
+  }
+  return list;
+}
+
+bool FrameList::Contains(std::uint64_t frame) const {
+  for (const auto& [first, last] : ranges_)
+    if (frame >= first && frame <= last) return true;
+  return false;
+}
+
+}  // namespace host
