@@ -64,7 +64,7 @@ TEST(Options, MistakesAreNamed) {
       {{"--video-size", "641x480"}, "--video-size: '641x480' is not WIDTHxHEIGHT"},
       {{"--video", ""}, "--video needs a file name"},
       {{"--record="}, "--record needs a directory"},
-      {{"--seconds", "99999999"}, "the longest run the emulated clock keeps exact"},
+      {{"--seconds", "99999999999"}, "the longest run the emulated clock keeps exact"},
   };
   for (const Case& c : cases) {
     std::string error;
