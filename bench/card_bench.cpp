@@ -12,8 +12,8 @@ namespace {
 
 void Render(benchmark::State& state) {
   const int voices = static_cast<int>(state.range(0));
-  machine::Machine pc;
-  const pc::PlatformScope scope(pc);
+  machine::Machine machine;
+  const pc::PlatformScope scope(machine);
   music::InitCard();
   music::EnableOutput();
   for (std::uint32_t i = 0; i <= 4096; ++i)
@@ -31,8 +31,8 @@ void Render(benchmark::State& state) {
   std::vector<machine::AudioChunk> output;
   for (auto _ : state) {
     time += machine::PitHz / 10;  // a tenth of a second of output
-    pc.Card().RenderUpTo(time);
-    pc.Card().TakeOutput(output);
+    machine.Card().RenderUpTo(time);
+    machine.Card().TakeOutput(output);
     benchmark::DoNotOptimize(output.data());
     output.clear();
   }

@@ -19,7 +19,7 @@ namespace {
 // The main part's state after its set-up, at a turning view; the angles
 // move each iteration as the clock and keys move them.
 struct Scene {
-  Scene() : scope(pc) {
+  Scene() : scope(machine) {
     text::PrepareTextAssets();
     render3d::PrepareObject();
     text::RenderPage();
@@ -29,7 +29,7 @@ struct Scene {
     render3d::RotationAngles[0] = static_cast<std::uint8_t>(render3d::RotationAngles[0] + 1);
     render3d::RotationAngles[1] = static_cast<std::uint8_t>(render3d::RotationAngles[1] + 1);
   }
-  machine::Machine pc;
+  machine::Machine machine;
   pc::PlatformScope scope;
 };
 

@@ -51,11 +51,11 @@ std::optional<double> Ours(const std::vector<std::uint8_t>& module, int seconds)
   const double start = CpuSeconds();
   machine::MachineConfig config;
   config.dos.served.push_back({control::ModuleFileName, "", module.data(), module.size()});
-  machine::Machine pc(config);
-  pc.SetTimeLimit(static_cast<machine::Ticks>(seconds) * machine::PitHz);
+  machine::Machine machine(config);
+  machine.SetTimeLimit(static_cast<machine::Ticks>(seconds) * machine::PitHz);
   Sink sink;
-  pc.AddListener(sink);
-  pc.Run(modplayer::PlayModule);
+  machine.AddListener(sink);
+  machine.Run(modplayer::PlayModule);
   sink.Finish();
   return CpuSeconds() - start;
 }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "invite/Invitation.h"
-#include "control/StartUp.h"
 #include "run/HeadlessHost.h"
 #include "invite/InviteOptions.h"
 #include "Timing.h"
@@ -34,7 +33,7 @@ int main(int argc, char** argv) {
     std::ostringstream out, err;
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = CpuSeconds();
-    host::RunHeadless(*options, app::InvitationMachine(*options), control::RunInvitation, out, err, false);
+    host::RunHeadless(*options, app::InvitationShow(*options), out, err, false);
     cpu.push_back(CpuSeconds() - cpuStart);
     wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }

@@ -34,7 +34,7 @@ long PeakKilobytes() {
 
 class Soak final : public machine::MachineListener {
  public:
-  explicit Soak(machine::Machine& pc) : pc_(pc), started_(std::chrono::steady_clock::now()) {}
+  explicit Soak(machine::Machine& machine) : machine_(machine), started_(std::chrono::steady_clock::now()) {}
 
   void OnRetrace(const machine::RetraceFrame& frame) override {
     ++retraces_;
@@ -51,12 +51,12 @@ class Soak final : public machine::MachineListener {
 
  private:
   void Fail(const std::string& what) {
-    if (failures++ < 10) std::printf("  FAULT at %.3f s: %s\n", static_cast<double>(pc_.Now()) / machine::PitHz, what.c_str());
+    if (failures++ < 10) std::printf("  FAULT at %.3f s: %s\n", static_cast<double>(machine_.Now()) / machine::PitHz, what.c_str());
   }
 
   std::uint32_t BiosTicks() const {
     std::uint32_t ticks;
-    std::memcpy(&ticks, pc_.Ram().At(pc::bios::DataSegment) + pc::bios::TimerTicks, 4);
+    std::memcpy(&ticks, machine_.Ram().At(pc::bios::DataSegment) + pc::bios::TimerTicks, 4);
     return ticks;
   }
 
@@ -104,12 +104,12 @@ class Soak final : public machine::MachineListener {
       default: {
         event.kind = machine::InputEvent::Kind::Hold;
         event.shift = step_ % 5 == 4 ? machine::ShiftKey::RightShift : machine::ShiftKey::Ctrl;
-        pc_.ScheduleInput(event);
+        machine_.ScheduleInput(event);
         event.kind = machine::InputEvent::Kind::Release;
         event.time = now + machine::PitHz;
       }
     }
-    pc_.ScheduleInput(event);
+    machine_.ScheduleInput(event);
     ++keys_;
   }
 
@@ -126,7 +126,7 @@ class Soak final : public machine::MachineListener {
     std::fflush(stdout);
   }
 
-  machine::Machine& pc_;
+  machine::Machine& machine_;
   std::chrono::steady_clock::time_point started_;
   std::uint64_t retraces_ = 0, keys_ = 0, songChecks_ = 0, interrupts_ = 0;
   machine::Ticks timerStart_ = 0, timerSpan_ = 0, nextSongCheck_ = 0, nextInput_ = 0;
@@ -142,18 +142,18 @@ int main(int argc, char** argv) {
   const double days = argc > 1 ? std::atof(argv[1]) : 7;
   std::printf("soak: %.2f emulated days of the invitation, headless, with its music\n", days);
   host::Options options;
-  machine::Machine pc(app::InvitationMachine(options));
-  pc.SetTimeLimit(static_cast<machine::Ticks>(days * 86400) * machine::PitHz);
-  Soak soak(pc);
-  pc.AddListener(soak);
+  machine::Machine machine(app::InvitationMachine(options));
+  machine.SetTimeLimit(static_cast<machine::Ticks>(days * 86400) * machine::PitHz);
+  Soak soak(machine);
+  machine.AddListener(soak);
   const auto start = std::chrono::steady_clock::now();
-  const machine::RunEnded ended = pc.Run(control::RunInvitation);
+  const machine::RunEnded ended = machine.Run(control::RunInvitation);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const bool ranOut = ended.reason == machine::RunEnded::Reason::TimeLimit;
   std::printf("soak: %s after %.0f emulated s in %.0f s (%.0fx real time); peak memory %ld KB, %ld KB after the "
               "first hour; %d faults\n",
-              ranOut ? "ran its course" : "the program ENDED", static_cast<double>(pc.Now()) / machine::PitHz, wall,
-              static_cast<double>(pc.Now()) / machine::PitHz / wall, PeakKilobytes(), soak.peakAfterFirstHour,
+              ranOut ? "ran its course" : "the program ENDED", static_cast<double>(machine.Now()) / machine::PitHz, wall,
+              static_cast<double>(machine.Now()) / machine::PitHz / wall, PeakKilobytes(), soak.peakAfterFirstHour,
               soak.failures);
   return ranOut && soak.failures == 0 && PeakKilobytes() - soak.peakAfterFirstHour < 2048 ? 0 : 1;
 }

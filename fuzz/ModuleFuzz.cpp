@@ -19,15 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   machine::MachineConfig config;
   config.dos.served.push_back({control::ModuleFileName, "", data, size});
-  machine::Machine pc(config);
+  machine::Machine machine(config);
   machine::InputEvent escape;
   escape.time = 2 * machine::PitHz;
   escape.key = {0x01, 0x1B};
-  pc.ScheduleInput(escape);
+  machine.ScheduleInput(escape);
   // A bound, past the longest upload (1 MiB of card memory at five bus
   // cycles a byte) and the Escape: a time limit here would be a hang.
-  pc.SetTimeLimit(30 * machine::PitHz);
-  const machine::RunEnded ended = pc.Run(modplayer::PlayModule);
+  machine.SetTimeLimit(30 * machine::PitHz);
+  const machine::RunEnded ended = machine.Run(modplayer::PlayModule);
   if (ended.reason == machine::RunEnded::Reason::TimeLimit) __builtin_trap();
   return 0;
 }

@@ -14,8 +14,8 @@ namespace {
 std::uint16_t PortFor(const std::string& tail) {
   machine::MachineConfig config;
   config.dos.commandTail = tail;
-  machine::Machine pc(config);
-  const pc::PlatformScope scope(pc);
+  machine::Machine machine(config);
+  const pc::PlatformScope scope(machine);
   music::GusBasePort = 0x220;
   std::fill(std::begin(control::CharacterPresent), std::end(control::CharacterPresent), false);
   control::ParseCommandLine(pc::DosProgramPrefix());

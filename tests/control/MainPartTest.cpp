@@ -35,7 +35,7 @@ class MainPartRun : public ::testing::Test, public machine::MachineListener {
     control::PageRewind = false;
     text::CurrentPage = 0;
     std::fill(std::begin(display::FrameBuffer), std::end(display::FrameBuffer), 0);
-    pc.AddListener(*this);
+    machine.AddListener(*this);
   }
   void OnRetrace(const machine::RetraceFrame& frame) override {
     const std::uint64_t retrace = frame.retrace;
@@ -48,20 +48,20 @@ class MainPartRun : public ::testing::Test, public machine::MachineListener {
     InputEvent event;
     event.time = Before(frame);
     event.key = *machine::KeystrokeForName(key);
-    pc.ScheduleInput(event);
+    machine.ScheduleInput(event);
   }
   void Hold(int frame, machine::ShiftKey key, bool down) {
     InputEvent event;
     event.time = Before(frame);
     event.kind = down ? InputEvent::Kind::Hold : InputEvent::Kind::Release;
     event.shift = key;
-    pc.ScheduleInput(event);
+    machine.ScheduleInput(event);
   }
   // The page left by loop frame k's keys, shown by frame k + 1.
   int PageAfter(int frame) const { return states.at(frame).page; }
   void Run() {
-    pc.SetTimeLimit(60 * machine::PitHz);
-    const machine::RunEnded ended = pc.Run([] {
+    machine.SetTimeLimit(60 * machine::PitHz);
+    const machine::RunEnded ended = machine.Run([] {
       display::SetGraphicsMode();
       display::BlackPalette();
       control::MainPart();
@@ -71,7 +71,7 @@ class MainPartRun : public ::testing::Test, public machine::MachineListener {
   }
 
   TextAssetsSnapshot snapshot;
-  machine::Machine pc;
+  machine::Machine machine;
   std::map<int, FrameState> states;  // by loop frame: the state it left (0: the set-up's)
 };
 
@@ -90,7 +90,7 @@ TEST_F(MainPartRun, ArrowKeysTurnPagesOnePerFrameAndStopAtPageZero) {
   const int expected[] = {1, 2, 3, 3, 2, 1, 0, 0, 0, 0};
   for (int frame = 1; frame <= 10; ++frame) EXPECT_EQ(PageAfter(frame), expected[frame - 1]) << frame;
   // Escape is read at the end of frame 11, then 64 retraces of fade-out.
-  EXPECT_EQ(pc.Now(), RetraceStart(FadeInRetraces + 11 + 64) + DacUploadCycles);
+  EXPECT_EQ(machine.Now(), RetraceStart(FadeInRetraces + 11 + 64) + DacUploadCycles);
 }
 
 TEST_F(MainPartRun, RightOnTheLastPageRunsThePagesBack) {
@@ -105,17 +105,17 @@ TEST_F(MainPartRun, RightOnTheLastPageRunsThePagesBack) {
   EXPECT_EQ(PageAfter(24), 0);  // the twelfth frame paints page 0 once more
   EXPECT_FALSE(states.at(24).rewind);
   EXPECT_EQ(PageAfter(25), 1);  // keys are read again from the thirteenth frame
-  EXPECT_EQ(pc.Now(), RetraceStart(FadeInRetraces + 26 + 64) + DacUploadCycles);  // Escape in the fourteenth
+  EXPECT_EQ(machine.Now(), RetraceStart(FadeInRetraces + 26 + 64) + DacUploadCycles);  // Escape in the fourteenth
 }
 
 TEST_F(MainPartRun, EscapeTypedBeforeTheMainPartStillShowsOneFrame) {
   InputEvent escape;
   escape.time = 100;
   escape.key = {0x01, 27};
-  pc.ScheduleInput(escape);
+  machine.ScheduleInput(escape);
   Run();
   // The fade-in, one frame of the loop, the fade-out.
-  EXPECT_EQ(pc.Now(), RetraceStart(FadeInRetraces + 1 + 64) + DacUploadCycles);
+  EXPECT_EQ(machine.Now(), RetraceStart(FadeInRetraces + 1 + 64) + DacUploadCycles);
 }
 
 TEST_F(MainPartRun, ShiftAndCtrlStepTheAngles) {

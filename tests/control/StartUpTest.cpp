@@ -17,18 +17,18 @@ namespace {
 
 TEST(StartUp, RunsTheTitleAndTheMainPartThenLeavesTheEndScreen) {
   const TextAssetsSnapshot carried;  // the run prepares the text layer and the font in place
-  machine::Machine pc(app::InvitationMachine({}));
-  DacRecorder recorder(pc);
+  machine::Machine machine(app::InvitationMachine({}));
+  DacRecorder recorder(machine);
   machine::InputEvent key;
   key.time = 2 * machine::PitHz;
   key.key = {0x01, 27};
-  pc.ScheduleInput(key);
+  machine.ScheduleInput(key);
 
-  const machine::RunEnded ended = pc.Run(control::RunInvitation);
+  const machine::RunEnded ended = machine.Run(control::RunInvitation);
 
   EXPECT_EQ(ended.reason, machine::RunEnded::Reason::Terminated);
   // The kept block is 4B00h paragraphs; the rest went back to DOS.
-  EXPECT_EQ(pc.Os().LargestFreeBlock(), 0xA000 - pc.Os().ProgramPrefix() - control::KeptParagraphs - 1);
+  EXPECT_EQ(machine.Dos().LargestFreeBlock(), 0xA000 - machine.Dos().ProgramPrefix() - control::KeptParagraphs - 1);
   // The title's 268 retraces in mode 13h; Escape, typed during the title,
   // ends the main part after its fade-in and one frame; the fade-out; text mode.
   int graphicsFrames = 0;
@@ -37,20 +37,20 @@ TEST(StartUp, RunsTheTitleAndTheMainPartThenLeavesTheEndScreen) {
   const std::uint64_t last = recorder.graphics.rbegin()->second ? recorder.graphics.rbegin()->first
                                                                  : std::prev(recorder.graphics.end(), 2)->first;
   // The last fade's upload, then the player's stop, within a millisecond.
-  EXPECT_GT(pc.Now(), machine::RetraceStart(last) + DacUploadCycles);
-  EXPECT_LT(pc.Now(), machine::RetraceStart(last) + machine::PitHz / 1000);
+  EXPECT_GT(machine.Now(), machine::RetraceStart(last) + DacUploadCycles);
+  EXPECT_LT(machine.Now(), machine::RetraceStart(last) + machine::PitHz / 1000);
   EXPECT_EQ(ended.exitCode, 0);
-  EXPECT_EQ(pc.Video().Mode(), machine::VideoMode::Text80x25);
+  EXPECT_EQ(machine.Video().Mode(), machine::VideoMode::Text80x25);
 
-  const std::uint8_t* text = pc.Ram().At(0xB800);
+  const std::uint8_t* text = machine.Ram().At(0xB800);
   EXPECT_EQ(std::memcmp(text, control::EndScreen, control::EndScreenSize), 0);
   for (int cell = 22 * 80; cell < 25 * 80; ++cell) {
     ASSERT_EQ(text[cell * 2], ' ');
     ASSERT_EQ(text[cell * 2 + 1], 0x07);
   }
-  EXPECT_EQ(pc.Rom().CursorRow(), 22);
-  EXPECT_EQ(pc.Rom().CursorColumn(), 0);
-  EXPECT_EQ(pc.Keys().Waiting(), 0);
+  EXPECT_EQ(machine.Bios().CursorRow(), 22);
+  EXPECT_EQ(machine.Bios().CursorColumn(), 0);
+  EXPECT_EQ(machine.Keys().Waiting(), 0);
 }
 
 // Without its module the program prints why at the cursor DOS left, puts
@@ -58,18 +58,18 @@ TEST(StartUp, RunsTheTitleAndTheMainPartThenLeavesTheEndScreen) {
 TEST(StartUp, AMissingModuleEndsWithTheMessageAndTheEndScreen) {
   machine::MachineConfig config;
   config.dos.served.push_back({"korvo2.mod", "/nonexistent/korvo2.mod"});
-  machine::Machine pc(config);
-  pc.SetTimeLimit(10 * machine::PitHz);
-  DacRecorder recorder(pc);
-  const machine::RunEnded ended = pc.Run(control::RunInvitation);
+  machine::Machine machine(config);
+  machine.SetTimeLimit(10 * machine::PitHz);
+  DacRecorder recorder(machine);
+  const machine::RunEnded ended = machine.Run(control::RunInvitation);
   EXPECT_EQ(ended.exitCode, control::FileNotFoundExit);
   for (const auto& [retrace, graphics] : recorder.graphics) EXPECT_FALSE(graphics) << retrace;
-  const std::uint8_t* text = pc.Ram().At(0xB800);
+  const std::uint8_t* text = machine.Ram().At(0xB800);
   EXPECT_EQ(std::memcmp(text, control::EndScreen, control::EndScreenSize), 0);
   const std::string message = "    File or path not found!";
   for (std::size_t i = 0; i < message.size(); ++i) EXPECT_EQ(text[(24 * 80 + i) * 2], message[i]) << i;
-  EXPECT_EQ(pc.Rom().CursorRow(), 22);
-  EXPECT_EQ(pc.Rom().CursorColumn(), 0);
+  EXPECT_EQ(machine.Bios().CursorRow(), 22);
+  EXPECT_EQ(machine.Bios().CursorColumn(), 0);
 }
 
 TEST(EndScreen, UsesOnlyItsSevenAttributes) {

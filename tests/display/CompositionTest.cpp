@@ -78,8 +78,8 @@ class Compose : public ::testing::Test {
   void TearDown() override { std::fill(std::begin(FrameBuffer), std::end(FrameBuffer), 0); }
   std::uint8_t Screen(int x, int y) { return pc::Segment(0xA000)[y * 320 + x]; }
   TextAssetsSnapshot snapshot;
-  machine::Machine pc;
-  pc::PlatformScope scope{pc};
+  machine::Machine machine;
+  pc::PlatformScope scope{machine};
 };
 
 TEST_F(Compose, TextIsReadLinearlyIntoTheNextRowAndTheBanner) {

@@ -20,9 +20,9 @@ using machine::RetraceStart;
 class Fades : public ::testing::Test {
  protected:
   void SetUp() override { CurrentPalette.fill(0); }
-  machine::Machine pc;
-  pc::PlatformScope scope{pc};
-  DacRecorder recorder{pc};
+  machine::Machine machine;
+  pc::PlatformScope scope{machine};
+  DacRecorder recorder{machine};
 };
 
 Palette Ramp() {
@@ -36,7 +36,7 @@ TEST_F(Fades, FadeInShowsEveryStepFromBlackToTheTarget) {
   display::BlackPalette();
   display::FadeIn(target);
   // Passes at retraces 1 to 64; the DAC seen at retrace k + 1 holds the state after k - 1 steps.
-  EXPECT_EQ(pc.Now(), RetraceStart(64) + DacUploadCycles);
+  EXPECT_EQ(machine.Now(), RetraceStart(64) + DacUploadCycles);
   for (int k = 1; k <= 63; ++k) {
     const auto& shown = recorder.dac.at(k + 1);
     for (std::size_t i = 0; i < target.size(); ++i)
@@ -53,7 +53,7 @@ TEST_F(Fades, FadeInNeverLowersAndAlwaysTakes64Retraces) {
   CurrentPalette.fill(20);
   CurrentPalette[5] = 40;
   display::FadeIn(target);
-  EXPECT_EQ(pc.Now(), RetraceStart(64) + DacUploadCycles);
+  EXPECT_EQ(machine.Now(), RetraceStart(64) + DacUploadCycles);
   EXPECT_EQ(CurrentPalette[5], 40);
   for (std::uint64_t r = 2; r <= 64; ++r) EXPECT_EQ(recorder.dac.at(r), recorder.dac.at(2));
 }
@@ -61,10 +61,10 @@ TEST_F(Fades, FadeInNeverLowersAndAlwaysTakes64Retraces) {
 TEST_F(Fades, FadeOutFromFullBrightnessIsBlackAtItsLastRetrace) {
   CurrentPalette.fill(63);
   display::FadeOut();
-  EXPECT_EQ(pc.Now(), RetraceStart(64) + DacUploadCycles);
+  EXPECT_EQ(machine.Now(), RetraceStart(64) + DacUploadCycles);
   EXPECT_EQ(recorder.dac.at(64)[0], 1);  // after 62 steps, seen at the 64th retrace's start
   display::ResetBorder();                // no wait: look at the DAC after the 64th upload
-  for (const std::uint8_t v : pc.Video().Colours()) ASSERT_EQ(v, 0);
+  for (const std::uint8_t v : machine.Video().Colours()) ASSERT_EQ(v, 0);
   for (const std::uint8_t v : CurrentPalette) ASSERT_EQ(v, 0);
 }
 
@@ -72,12 +72,12 @@ TEST_F(Fades, DirectDacWritesLeaveTheCurrentPalette) {
   const Palette colours = Ramp();
   CurrentPalette.fill(9);
   display::WriteDacPalette(colours);
-  EXPECT_EQ(pc.Video().Colours(), colours);
+  EXPECT_EQ(machine.Video().Colours(), colours);
   display::UploadPalette();
-  EXPECT_EQ(pc.Video().Colours()[100], 9);
+  EXPECT_EQ(machine.Video().Colours()[100], 9);
   display::BlackPalette();
   display::UploadPalette();
-  for (const std::uint8_t v : pc.Video().Colours()) ASSERT_EQ(v, 0);
+  for (const std::uint8_t v : machine.Video().Colours()) ASSERT_EQ(v, 0);
 }
 
 TEST_F(Fades, TitleFadesInHoldsAndFadesOutOver268Retraces) {
@@ -86,21 +86,21 @@ TEST_F(Fades, TitleFadesInHoldsAndFadesOutOver268Retraces) {
   machine::InputEvent key;
   key.time = machine::PitHz;  // typed during the title
   key.key = {0x4D, 0};
-  pc.ScheduleInput(key);
+  machine.ScheduleInput(key);
 
   display::ShowTitle();
 
-  EXPECT_EQ(pc.Now(), RetraceStart(268) + DacUploadCycles);
+  EXPECT_EQ(machine.Now(), RetraceStart(268) + DacUploadCycles);
   EXPECT_EQ(recorder.dac.at(2), Palette{});      // the first pass shows black
   EXPECT_NE(recorder.dac.at(3), Palette{});      // the first trace of the picture
   // The hold, and the fade-out's first pass, which shows the palette unchanged.
   for (std::uint64_t r = 65; r <= 206; ++r) ASSERT_EQ(recorder.dac.at(r), titlePalette) << r;
   EXPECT_NE(recorder.dac.at(207), titlePalette);
-  EXPECT_EQ(pc.Video().Mode(), machine::VideoMode::Graphics320x200);
-  for (const std::uint8_t v : pc.Video().Colours()) ASSERT_EQ(v, 0);
+  EXPECT_EQ(machine.Video().Mode(), machine::VideoMode::Graphics320x200);
+  for (const std::uint8_t v : machine.Video().Colours()) ASSERT_EQ(v, 0);
   EXPECT_EQ(CurrentPalette, Palette{});
   EXPECT_EQ(std::memcmp(pc::Segment(0xA000), display::TitlePicture, display::TitlePixelBytes), 0);
-  EXPECT_EQ(pc.Keys().Waiting(), 1);  // neither read nor thrown away
+  EXPECT_EQ(machine.Keys().Waiting(), 1);  // neither read nor thrown away
 }
 
 TEST(TitlePicture, UsesFortyOneEntriesBetween67And118) {

@@ -82,15 +82,15 @@ struct TracedSong {
     folder = std::filesystem::path(::testing::TempDir()) /
              ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::create_directories(folder);
-    MusicMachine pc(module, {{"rows.trc", (folder / "rows.tsv").string(), nullptr, 0, true},
+    MusicMachine rig(module, {{"rows.trc", (folder / "rows.tsv").string(), nullptr, 0, true},
                              {"CHANNELS.TRC", (folder / "channels.tsv").string(), nullptr, 0, true}});
-    EXPECT_TRUE(pc.Load());
+    EXPECT_TRUE(rig.Load());
     EXPECT_TRUE(modplayer::OpenTraces(true, true));
     music::StartPlayer();
     modplayer::WatchPlayer();
-    pc.Interrupts(interrupts);
+    rig.Interrupts(interrupts);
     modplayer::CloseTraces();
-    EXPECT_EQ(pc.pc->HostFileProblem(), "");
+    EXPECT_EQ(rig.machine->HostFileProblem(), "");
     rows = LinesOf(folder / "rows.tsv");
     channels = LinesOf(folder / "channels.tsv");
   }

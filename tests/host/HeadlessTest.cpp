@@ -60,7 +60,7 @@ class Headless : public ::testing::Test {
     options.recordDirectory = (directory / name).string();
     const TextAssetsSnapshot carried;  // each run prepares the text layer and the font in place
     std::ostringstream o, e;
-    const int status = host::RunHeadless(options, app::InvitationMachine(options), control::RunInvitation, o, e, false);
+    const int status = host::RunHeadless(options, app::InvitationShow(options), o, e, false);
     *out = o.str();
     *err = e.str();
     return status;

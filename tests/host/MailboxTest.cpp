@@ -77,24 +77,24 @@ struct InputSeen : machine::MachineListener {
 };
 
 TEST(InputMailbox, KeysArriveOnceAtTheMachinesTimeAndTheCloseButtonStopsIt) {
-  machine::Machine pc;
+  machine::Machine machine;
   InputSeen seen;
-  pc.AddListener(seen);
+  machine.AddListener(seen);
   host::InputMailbox input;
-  pc.WaitUntil(5000);
+  machine.WaitUntil(5000);
   machine::InputEvent right;
   right.key = *machine::KeystrokeForName("Right");
   input.Post(right);
-  input.Deliver(pc);
-  input.Deliver(pc);  // nothing new
-  pc.WaitUntil(6000);
+  input.Deliver(machine);
+  input.Deliver(machine);  // nothing new
+  machine.WaitUntil(6000);
   EXPECT_EQ(seen.times, std::vector<machine::Ticks>{5000});
-  EXPECT_EQ(pc.Keys().Take(), right.key);
+  EXPECT_EQ(machine.Keys().Take(), right.key);
 
   input.RequestStop();
-  pc.WaitUntil(7000);  // not before the machine's thread takes its mail
-  input.Deliver(pc);
-  EXPECT_THROW(pc.WaitUntil(8000), machine::RunEnded);
+  machine.WaitUntil(7000);  // not before the machine's thread takes its mail
+  input.Deliver(machine);
+  EXPECT_THROW(machine.WaitUntil(8000), machine::RunEnded);
 }
 
 }  // namespace

@@ -37,17 +37,17 @@ TEST_P(LongRun, RetracesAndTimerKeepTheirTicks) {
   // A machine powered on at that moment, its timer at 1193 ticks a period.
   MachineConfig config;
   config.startTime = start;
-  Machine pc(config);
+  Machine machine(config);
   struct Watch : machine::MachineListener {
     void OnRetrace(const machine::RetraceFrame& frame) override { retraces.push_back(frame); }
     std::vector<machine::RetraceFrame> retraces;
   } watch;
-  pc.AddListener(watch);
+  machine.AddListener(watch);
   static std::vector<Ticks> interrupts;
   static Machine* running;
   interrupts.clear();
-  running = &pc;
-  pc.Run([] {
+  running = &machine;
+  machine.Run([] {
     pc::SetVector(pc::pic::TimerVector, [] {
       interrupts.push_back(running->Now());
       pc::Out8(pc::pic::CommandPort, pc::pic::NonSpecificEoi);
@@ -82,10 +82,10 @@ TEST(Listeners, SoundNobodyTakesDoesNotPileUp) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer's quarantine keeps freed memory: the peak says nothing here";
 #endif
-  Machine pc;
+  Machine machine;
   static Machine* running;
   static long peakAfterAMinute;
-  running = &pc;
+  running = &machine;
   const auto peakKilobytes = [] {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -106,7 +106,7 @@ TEST(Listeners, SoundNobodyTakesDoesNotPileUp) {
       }
     }
   };
-  pc.Run(program);
+  machine.Run(program);
   EXPECT_LT(peakKilobytes() - peakAfterAMinute, 2048);
 }
 

@@ -14,8 +14,8 @@ using machine::Ticks;
 
 class Devices : public ::testing::Test {
  protected:
-  Machine pc;
-  pc::PlatformScope scope{pc};
+  Machine machine;
+  pc::PlatformScope scope{machine};
 };
 
 struct Recording : machine::PortDevice {
@@ -28,7 +28,7 @@ TEST_F(Devices, UnclaimedPortsFloatAndSplitWordsReachEachOwner) {
   EXPECT_EQ(pc::In8(0x300), 0xFF);
   pc::Out8(0x300, 0x12);  // goes nowhere
   Recording device;
-  pc.Ports().Attach(0x310, 0x310, device);
+  machine.Ports().Attach(0x310, 0x310, device);
   // A word access across two owners is two byte accesses, low port first.
   EXPECT_EQ(pc::In16(0x30F), 0x10FF);
   pc::Out16(0x310, 0xBEEF);
@@ -39,7 +39,7 @@ TEST_F(Devices, UnclaimedPortsFloatAndSplitWordsReachEachOwner) {
 TEST_F(Devices, DacTakesThreeComponentsPerEntryAndMovesOn) {
   pc::Out8(0x3C8, 254);
   for (std::uint8_t v : {1, 2, 3, 4, 5, 0xFF, 7, 8, 9}) pc::Out8(0x3C9, v);
-  const auto& dac = pc.Video().Colours();
+  const auto& dac = machine.Video().Colours();
   EXPECT_EQ(dac[254 * 3], 1);
   EXPECT_EQ(dac[255 * 3 + 2], 0x3F);  // six bits kept
   EXPECT_EQ(dac[0], 7);               // the index wrapped from 255 to 0
@@ -62,53 +62,53 @@ TEST_F(Devices, RetraceBitFollowsTheClock) {
 TEST_F(Devices, WaitRetraceReturnsAtTheStartOfTheNextRetrace) {
   // At power-on retrace 0 is under way: the wait lets it run out first.
   display::WaitRetrace();
-  EXPECT_EQ(pc.Now(), machine::RetraceStart(1));
+  EXPECT_EQ(machine.Now(), machine::RetraceStart(1));
   display::WaitRetrace();
-  EXPECT_EQ(pc.Now(), machine::RetraceStart(2));
-  pc.WaitUntil(machine::RetraceStart(2) + 5000);
+  EXPECT_EQ(machine.Now(), machine::RetraceStart(2));
+  machine.WaitUntil(machine::RetraceStart(2) + 5000);
   display::WaitRetrace();
-  EXPECT_EQ(pc.Now(), machine::RetraceStart(3));
+  EXPECT_EQ(machine.Now(), machine::RetraceStart(3));
   display::WaitFrames(140);
-  EXPECT_EQ(pc.Now(), machine::RetraceStart(143));
+  EXPECT_EQ(machine.Now(), machine::RetraceStart(143));
 }
 
 // Each bus access takes a tick. A third back-to-back read of an unchanged
 // status is a poll, whoever makes it: the clock goes on to the edge.
 TEST_F(Devices, RepeatedStatusReadsAreAPollThatEndsAtTheEdge) {
   display::WaitRetrace();
-  const machine::Ticks start = pc.Now();
+  const machine::Ticks start = machine.Now();
   pc::Out8(0x3C8, 0);
   EXPECT_EQ(pc::In8(0x3DA), 0x09);  // read as it stands, a tick after the write
   EXPECT_EQ(pc::In8(0x3DA), 0x09);
-  EXPECT_EQ(pc.Now(), start + 3);
+  EXPECT_EQ(machine.Now(), start + 3);
   EXPECT_EQ(pc::In8(0x3DA), 0x00);  // read again: polled on to the retrace's end
-  EXPECT_EQ(pc.Now(), machine::RetraceEnd(1));
+  EXPECT_EQ(machine.Now(), machine::RetraceEnd(1));
   // A wait that starts right after that sees the bit clear at once and waits one edge only.
   display::WaitRetrace();
-  EXPECT_EQ(pc.Now(), machine::RetraceStart(2));
+  EXPECT_EQ(machine.Now(), machine::RetraceStart(2));
   // Border resets between waits move nothing.
   display::ResetBorder();
   display::ResetBorder();
-  EXPECT_EQ(pc.Now(), machine::RetraceStart(2) + 6);
+  EXPECT_EQ(machine.Now(), machine::RetraceStart(2) + 6);
   display::WaitRetrace();
-  EXPECT_EQ(pc.Now(), machine::RetraceStart(3));
+  EXPECT_EQ(machine.Now(), machine::RetraceStart(3));
 }
 
 TEST_F(Devices, AttributeControllerFlipFlopAndOverscan) {
   pc::In8(0x3DA);
   pc::Out8(0x3C0, 0x11);  // overscan, with the palette address source clear: picture off
-  EXPECT_FALSE(pc.Video().PictureEnabled());
+  EXPECT_FALSE(machine.Video().PictureEnabled());
   pc::Out8(0x3C0, 0x2A);
-  EXPECT_EQ(pc.Video().Overscan(), 0x2A);
+  EXPECT_EQ(machine.Video().Overscan(), 0x2A);
   display::ResetBorder();
-  EXPECT_EQ(pc.Video().Overscan(), 0);
-  EXPECT_TRUE(pc.Video().PictureEnabled());
+  EXPECT_EQ(machine.Video().Overscan(), 0);
+  EXPECT_TRUE(machine.Video().PictureEnabled());
   // Without the status read the next write would be taken as data: the read resets it.
   pc::Out8(0x3C0, 0x31);
   pc::In8(0x3DA);
   pc::Out8(0x3C0, 0x31);
   pc::Out8(0x3C0, 0x05);
-  EXPECT_EQ(pc.Video().Overscan(), 5);
+  EXPECT_EQ(machine.Video().Overscan(), 5);
 }
 
 int interruptCount = 0;
@@ -124,13 +124,13 @@ TEST_F(Devices, TimerInterruptsAtTheProgrammedRate) {
   pc::Out8(0x43, 0x36);
   pc::Out8(0x40, 0xA9);
   pc::Out8(0x40, 0x04);  // divisor 1193: 1000.15 a second
-  pc.WaitUntil(machine::PitHz);
+  machine.WaitUntil(machine::PitHz);
   EXPECT_EQ(interruptCount, 1000);
   // Divisor 0 counts 65,536: 18.2 a second.
   pc::Out8(0x43, 0x36);
   pc::Out8(0x40, 0);
   pc::Out8(0x40, 0);
-  pc.WaitUntil(2 * machine::PitHz);
+  machine.WaitUntil(2 * machine::PitHz);
   EXPECT_EQ(interruptCount, 1018);
 }
 
@@ -138,26 +138,26 @@ TEST_F(Devices, DisabledInterruptsHoldOneRequestUntilEnabled) {
   interruptCount = 0;
   pc::SetVector(8, CountingHandler);
   pc::DisableInterrupts();
-  pc.WaitUntil(5 * 65536 + 1);  // five timer periods pass; the controller holds one request
+  machine.WaitUntil(5 * 65536 + 1);  // five timer periods pass; the controller holds one request
   EXPECT_EQ(interruptCount, 0);
   pc::EnableInterrupts();
   EXPECT_EQ(interruptCount, 1);
-  EXPECT_EQ(pc.Now(), 5u * 65536 + 2);  // and one bus cycle for the handler's end of interrupt
+  EXPECT_EQ(machine.Now(), 5u * 65536 + 2);  // and one bus cycle for the handler's end of interrupt
 }
 
 TEST_F(Devices, AnInterruptNotEndedBlocksTheNext) {
   interruptCount = 0;
   pc::SetVector(8, ForgetfulHandler);
-  pc.WaitUntil(3 * 65536);
+  machine.WaitUntil(3 * 65536);
   EXPECT_EQ(interruptCount, 1);
   pc::Out8(0x20, 0x20);
   EXPECT_EQ(interruptCount, 2);  // the held request comes in as soon as the first one ends
-  pc.WaitUntil(6 * 65536);
+  machine.WaitUntil(6 * 65536);
   EXPECT_EQ(interruptCount, 2);
 }
 
 TEST_F(Devices, BiosTimerCountsTicksSinceMidnight) {
-  pc.WaitUntil(10 * machine::PitHz);
+  machine.WaitUntil(10 * machine::PitHz);
   std::uint32_t ticks;
   std::memcpy(&ticks, pc::Segment(0x40) + 0x6C, 4);
   EXPECT_EQ(ticks, 182u);  // 18.2 a second
@@ -165,7 +165,7 @@ TEST_F(Devices, BiosTimerCountsTicksSinceMidnight) {
   static pc::InterruptHandler bios;
   bios = pc::GetVector(8);
   pc::SetVector(8, [] { pc::ChainInterrupt(bios); });
-  pc.WaitUntil(20 * machine::PitHz);
+  machine.WaitUntil(20 * machine::PitHz);
   std::memcpy(&ticks, pc::Segment(0x40) + 0x6C, 4);
   EXPECT_EQ(ticks, 364u);
 }

@@ -21,7 +21,7 @@ class Card : public ::testing::Test, public machine::MachineListener {
     music::GusBasePort = 0x220;
     music::InitCard();  // 20 voices, out of reset, output on below
     music::EnableOutput();
-    pc.AddListener(*this);
+    machine.AddListener(*this);
   }
   bool WantsAudio() const override { return true; }
   void OnAudio(const machine::AudioChunk& chunk) override {
@@ -41,11 +41,11 @@ class Card : public ::testing::Test, public machine::MachineListener {
       // Short of the last frame's end, then a tick at a time: never a frame too many.
       const std::size_t missing = (target - output.size()) / 2;
       const auto ahead = static_cast<machine::Ticks>(static_cast<double>(missing - 1) * 20 * machine::PitHz / Gf1::SlotRateHz);
-      pc.WaitUntil(pc.Now() + std::max<machine::Ticks>(ahead, 1));
+      machine.WaitUntil(machine.Now() + std::max<machine::Ticks>(ahead, 1));
       Collect();
     }
   }
-  void Collect() { pc.FlushAudio(); }
+  void Collect() { machine.FlushAudio(); }
   void Upload(std::uint32_t address, const std::vector<std::int8_t>& bytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i) music::PokeDram(address + static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(bytes[i]));
   }
@@ -67,8 +67,8 @@ class Card : public ::testing::Test, public machine::MachineListener {
     return left;
   }
 
-  machine::Machine pc;
-  pc::PlatformScope scope{pc};
+  machine::Machine machine;
+  pc::PlatformScope scope{machine};
   bool started = false;
   std::vector<std::int16_t> output;
 };
@@ -99,10 +99,10 @@ TEST_F(Card, OneShotStopsAtItsEndAndStaysSilent) {
   Upload(0, std::vector<std::int8_t>(101, 90));
   Play(0, 0, 100, 1024, 0x00);  // one point a frame
   RunFrames(99);
-  EXPECT_FALSE(pc.Card().VoiceState(0).control & 1);
+  EXPECT_FALSE(machine.Card().VoiceState(0).control & 1);
   RunFrames(1);
-  EXPECT_TRUE(pc.Card().VoiceState(0).control & 1);
-  EXPECT_EQ(pc.Card().VoiceState(0).position, 100u << 9);  // resting at its end
+  EXPECT_TRUE(machine.Card().VoiceState(0).control & 1);
+  EXPECT_EQ(machine.Card().VoiceState(0).position, 100u << 9);  // resting at its end
   EXPECT_EQ(music::ReadVoicePosition(), 100);
   RunFrames(500);
   const std::vector<std::int16_t> left = Left();
@@ -114,10 +114,10 @@ TEST_F(Card, LoopGoesOnFromLoopStartWithTheOvershoot) {
   Upload(0, std::vector<std::int8_t>(101, 10));
   Play(0, 20, 100, 3 * 1024, 0x08);  // three points a frame
   RunFrames(33);
-  EXPECT_EQ(pc.Card().VoiceState(0).position, 99u << 9);
+  EXPECT_EQ(machine.Card().VoiceState(0).position, 99u << 9);
   RunFrames(1);  // 102 passes the end by 2
-  EXPECT_EQ(pc.Card().VoiceState(0).position, 22u << 9);
-  EXPECT_FALSE(pc.Card().VoiceState(0).control & 1);
+  EXPECT_EQ(machine.Card().VoiceState(0).position, 22u << 9);
+  EXPECT_FALSE(machine.Card().VoiceState(0).control & 1);
 }
 
 TEST_F(Card, FastestRampFromSilenceToFullTakes65Frames) {
@@ -155,7 +155,7 @@ TEST_F(Card, WritesBetweenFramesTakeEffectOnTheNextFrame) {
   Play(0, 0, 16, 1024, 0x08, 0xE000);
   RunFrames(10);
   // Half a frame later the volume changes: frame 10 already had the old one.
-  pc.WaitUntil(pc.Now() + 20);
+  machine.WaitUntil(machine.Now() + 20);
   music::SelectVoice(0);
   WriteRegister16(0x09, 0xF000);
   RunFrames(2);
@@ -184,13 +184,13 @@ TEST(CardClock, TheFirstTickWithSlotsIsTheInverseOfSlotsBy) {
 }
 
 TEST(CardPort, ACardAnswersOnlyAtItsOwnBase) {
-  machine::Machine pc;  // the card's jumpers at 220h
-  const pc::PlatformScope scope(pc);
+  machine::Machine machine;  // the card's jumpers at 220h
+  const pc::PlatformScope scope(machine);
   music::GusBasePort = 0x240;
   music::InitCard();
   music::PokeDram(5, 77);
-  EXPECT_EQ(pc.Card().Peek(5), 0);
-  EXPECT_EQ(pc.Card().ActiveVoices(), 14);  // untouched
+  EXPECT_EQ(machine.Card().Peek(5), 0);
+  EXPECT_EQ(machine.Card().ActiveVoices(), 14);  // untouched
   EXPECT_EQ(pc::In8(0x345), 0xFF);
 
   machine::MachineConfig config;

@@ -17,9 +17,9 @@ class CardLayer : public ::testing::Test {
     GusBasePort = 0x220;
     InitCard();
   }
-  const machine::Gf1::Voice& Voice(int v) { return pc.Card().VoiceState(v); }
-  machine::Machine pc;
-  pc::PlatformScope scope{pc};
+  const machine::Gf1::Voice& Voice(int v) { return machine.Card().VoiceState(v); }
+  machine::Machine machine;
+  pc::PlatformScope scope{machine};
 };
 
 TEST_F(CardLayer, FrequencyTable) {
@@ -54,8 +54,8 @@ TEST_F(CardLayer, PanTable) {
 }
 
 TEST_F(CardLayer, InitCardLeavesTwentyQuietVoicesReady) {
-  EXPECT_EQ(pc.Card().ActiveVoices(), 20);
-  EXPECT_EQ(pc.Card().OutputRate(), 30870.0);
+  EXPECT_EQ(machine.Card().ActiveVoices(), 20);
+  EXPECT_EQ(machine.Card().OutputRate(), 30870.0);
   EXPECT_EQ(ReadRegister8(0x4C), 7);
   for (int v = 0; v < 32; ++v) {
     EXPECT_EQ(Voice(v).control & 3, 3) << v;
@@ -95,8 +95,8 @@ TEST_F(CardLayer, AddressesDramAndStops) {
   EXPECT_EQ(ReadVoicePosition(), 0xABCD);  // the low 16 bits
   PokeDram(0xFFFFF, 0x80);
   PokeDram(0x10000, 0x7F);
-  EXPECT_EQ(pc.Card().Peek(0xFFFFF), 0x80);
-  EXPECT_EQ(pc.Card().Peek(0x10000), 0x7F);
+  EXPECT_EQ(machine.Card().Peek(0xFFFFF), 0x80);
+  EXPECT_EQ(machine.Card().Peek(0x10000), 0x7F);
   WriteRegister8(0x00, 0);
   WriteRegister8(0x0D, 0);
   StopVoice(1);

@@ -17,13 +17,13 @@ TEST(Loader, SignaturesChooseChannelsVolumeShareAndInstruments) {
     ModuleBuilder module;
     module.signature = c.signature;
     module.channels = c.channels;
-    MusicMachine pc(module);
-    ASSERT_TRUE(pc.Load()) << c.signature;
+    MusicMachine rig(module);
+    ASSERT_TRUE(rig.Load()) << c.signature;
     EXPECT_EQ(ChannelCount, c.channels) << c.signature;
     EXPECT_EQ(VolumeScale, c.scale) << c.signature;
     EXPECT_EQ(InstrumentCount, c.instruments) << c.signature;
-    EXPECT_EQ(pc.pc->Card().VoiceState(0).pan, 6) << c.signature;
-    EXPECT_EQ(pc.pc->Os().OpenFiles(), 0);
+    EXPECT_EQ(rig.machine->Card().VoiceState(0).pan, 6) << c.signature;
+    EXPECT_EQ(rig.machine->Dos().OpenFiles(), 0);
   }
 }
 
@@ -34,8 +34,8 @@ TEST(Loader, PatternsCountEveryOrderEntryAndSamplesLandBackToBack) {
   module.order[100] = 9;  // beyond the song's end, still counted
   module.Cell(9, 63, 3, 1, 428, 0xC, 0x20);
   module.samples = {{500, 0, 64, 100, 50}, {1}, {2}, {1000, 3, 40, 0, 1}};
-  MusicMachine pc(module);
-  ASSERT_TRUE(pc.Load());
+  MusicMachine rig(module);
+  ASSERT_TRUE(rig.Load());
   EXPECT_EQ(PatternBytes, 10u * 1024);
   EXPECT_EQ(PatternData[9 * 1024 + 1023], 0x20);
   EXPECT_EQ(Length[0], 1000);
@@ -45,7 +45,7 @@ TEST(Loader, PatternsCountEveryOrderEntryAndSamplesLandBackToBack) {
   EXPECT_EQ(Length[2], 0);
   EXPECT_EQ(DramAddress[3], 1001u);  // n + 1 bytes: the copy of the last byte
   EXPECT_EQ(Length[3], 2000);
-  EXPECT_EQ(pc.pc->Card().Peek(1000), 0x10);
+  EXPECT_EQ(rig.machine->Card().Peek(1000), 0x10);
   EXPECT_EQ(Finetune[3], 3);
   EXPECT_EQ(LoadStatus, Loaded);
 }
@@ -58,8 +58,8 @@ TEST(Loader, OddSampleHeadersLoadSafely) {
       {40000, 0, 64, 15000, 20000},   // 80,000 bytes: the first 65,534 kept; loop sums in 32 bits
       {50, 0, 64, 0, 1, 0x33},        // still from its own place in the file
   };
-  MusicMachine pc(module);
-  ASSERT_TRUE(pc.Load());
+  MusicMachine rig(module);
+  ASSERT_TRUE(rig.Load());
   EXPECT_EQ(Finetune[0], 15);
   EXPECT_EQ(LoopStart[0], 180);
   EXPECT_EQ(LoopLength[0], 20);
@@ -67,15 +67,15 @@ TEST(Loader, OddSampleHeadersLoadSafely) {
   EXPECT_EQ(Length[2], 65534);
   EXPECT_EQ(LoopStart[2], 30000);
   EXPECT_EQ(LoopLength[2], 65534 - 30000);
-  EXPECT_EQ(pc.pc->Card().Peek(DramAddress[3]), 0x33);
+  EXPECT_EQ(rig.machine->Card().Peek(DramAddress[3]), 0x33);
 }
 
 TEST(Loader, FifteenInstrumentLoopsAreInBytes) {
   ModuleBuilder module;
   module.signature = "";
   module.samples = {{500, 0, 64, 100, 50}};
-  MusicMachine pc(module);
-  ASSERT_TRUE(pc.Load());
+  MusicMachine rig(module);
+  ASSERT_TRUE(rig.Load());
   EXPECT_EQ(LoopStart[0], 100);
   EXPECT_EQ(LoopLength[0], 50);
 }
@@ -84,8 +84,8 @@ TEST(Loader, LongSongsPattern255AndTruncatedFiles) {
   {
     ModuleBuilder module;
     module.order = {255};  // 256 patterns, not 0: 256 KiB, too much beside the staging buffer
-    MusicMachine pc(module);
-    EXPECT_FALSE(pc.Load());
+    MusicMachine rig(module);
+    EXPECT_FALSE(rig.Load());
     EXPECT_EQ(PatternBytes, 256u * 1024);
     EXPECT_EQ(LoadStatus, NotEnoughMemory);
   }
@@ -95,8 +95,8 @@ TEST(Loader, LongSongsPattern255AndTruncatedFiles) {
   module.samples = {{500}};
   std::vector<std::uint8_t> file = module.Bytes();
   file.resize(3000);  // shorter than its patterns and sample: the rest reads as zeros
-  MusicMachine pc(file);
-  ASSERT_TRUE(pc.Load());
+  MusicMachine rig(file);
+  ASSERT_TRUE(rig.Load());
   EXPECT_EQ(Header.SongLength, 128);
   EXPECT_EQ(PatternBytes, 4u * 1024);
   EXPECT_EQ(PatternData[4095], 0);
@@ -106,8 +106,8 @@ TEST(Loader, LongSongsPattern255AndTruncatedFiles) {
 TEST(Loader, SamplesPastTheCardsMemoryAreEmpty) {
   ModuleBuilder module;
   for (int i = 0; i < 17; ++i) module.samples.push_back({32000});  // 64,000 bytes each: 16 fit in 1 MiB
-  MusicMachine pc(module);
-  ASSERT_TRUE(pc.Load());
+  MusicMachine rig(module);
+  ASSERT_TRUE(rig.Load());
   EXPECT_EQ(Length[15], 64000);
   EXPECT_EQ(Length[16], 0);
 }
@@ -115,17 +115,17 @@ TEST(Loader, SamplesPastTheCardsMemoryAreEmpty) {
 TEST(Loader, FailuresSayWhyAndStillSetThePans) {
   {
     ModuleBuilder module;
-    MusicMachine pc(module);
+    MusicMachine rig(module);
     EXPECT_FALSE(music::LoadModule("missing.mod"));
     EXPECT_EQ(LoadStatus, FileNotFound);
   }
   ModuleBuilder module;
   module.order = {239};  // 240 patterns: 245,760 bytes, then no room for the 64 KiB staging buffer
-  MusicMachine pc(module);
-  EXPECT_FALSE(pc.Load());
+  MusicMachine rig(module);
+  EXPECT_FALSE(rig.Load());
   EXPECT_EQ(LoadStatus, NotEnoughMemory);
-  EXPECT_EQ(pc.pc->Card().VoiceState(1).pan, 9);
-  EXPECT_EQ(pc.pc->Os().OpenFiles(), 0);
+  EXPECT_EQ(rig.machine->Card().VoiceState(1).pan, 9);
+  EXPECT_EQ(rig.machine->Dos().OpenFiles(), 0);
 }
 
 }  // namespace
@@ -202,14 +202,14 @@ TEST(Loader, MalformedFilesLoadOrFailCleanly) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    MusicMachine pc(c.bytes);
-    ASSERT_EQ(pc.Load(), c.loads);
-    EXPECT_EQ(pc.pc->Os().OpenFiles(), 0);
+    MusicMachine rig(c.bytes);
+    ASSERT_EQ(rig.Load(), c.loads);
+    EXPECT_EQ(rig.machine->Dos().OpenFiles(), 0);
     if (!c.loads) continue;
     EXPECT_EQ(Header.SongLength, c.songLength);
     EXPECT_EQ(ChannelCount, c.channels);
     StartPlayer();
-    pc.Interrupts(500);
+    rig.Interrupts(500);
     StopPlayer();
     FreeModule();
   }
@@ -218,8 +218,8 @@ TEST(Loader, MalformedFilesLoadOrFailCleanly) {
 TEST(Loader, ASampleOf65535WordsKeepsItsFirst65534Bytes) {
   ModuleBuilder module;
   module.samples = {{65535, 0, 64, 0, 65535}};
-  MusicMachine pc(module);
-  ASSERT_TRUE(pc.Load());
+  MusicMachine rig(module);
+  ASSERT_TRUE(rig.Load());
   EXPECT_EQ(Length[0], 65534);
   EXPECT_EQ(LoopLength[0], 65534);
 }

@@ -41,64 +41,64 @@ struct Started : MusicMachine {
 TEST(Scheduler, TicksRowsAndTheBiosChainKeepTheirInterrupts) {
   ModuleBuilder module = OneInstrument();
   module.Cell(0, 0, 0, 1, 428, 0, 0);
-  Started pc(module);
+  Started rig(module);
   EXPECT_EQ(Player.TickIncrement, 0x0CCCCCCCu);
-  pc.Interrupts(20);
+  rig.Interrupts(20);
   EXPECT_EQ(Player.Row, 64);  // nothing yet
-  pc.Interrupts(1);           // the 21st: a row tick that fetches position 0
+  rig.Interrupts(1);           // the 21st: a row tick that fetches position 0
   EXPECT_EQ(Player.Row, 1);
   EXPECT_EQ(Player.OrderPosition, 1);
   EXPECT_EQ(Channels[0].Trigger, TriggerNote);
-  EXPECT_TRUE(pc.pc->Card().VoiceState(0).control & 1);  // the card hears nothing yet
-  pc.Interrupts(5);  // the update stage, 5 interrupts after the tick
-  EXPECT_FALSE(pc.pc->Card().VoiceState(0).control & 1);
-  EXPECT_EQ(pc.pc->Card().VoiceState(0).frequency, FrequencyTable[428]);
+  EXPECT_TRUE(rig.machine->Card().VoiceState(0).control & 1);  // the card hears nothing yet
+  rig.Interrupts(5);  // the update stage, 5 interrupts after the tick
+  EXPECT_FALSE(rig.machine->Card().VoiceState(0).control & 1);
+  EXPECT_EQ(rig.machine->Card().VoiceState(0).frequency, FrequencyTable[428]);
   EXPECT_EQ(Channels[0].Trigger, TriggerNone);
   // Rows of 120 interrupts at speed 6; the old handler at every 55th.
-  pc.Interrupts(120 - 6);
+  rig.Interrupts(120 - 6);
   EXPECT_EQ(Player.Row, 1);
-  pc.Interrupts(1);  // interrupt 141
+  rig.Interrupts(1);  // interrupt 141
   EXPECT_EQ(Player.Row, 2);
   EXPECT_EQ(chained, 2);  // 55 and 110
-  pc.Interrupts(1000 - 141);
+  rig.Interrupts(1000 - 141);
   EXPECT_EQ(MillisecondCounter, 1000u);
   EXPECT_EQ(chained, 18);
 }
 
 TEST(Scheduler, TheMillisecondCounterWrapsAfter49Days) {
-  Started pc(OneInstrument());
+  Started rig(OneInstrument());
   MillisecondCounter = 0xFFFFFFFFu - 99;  // 49.7 days of interrupts, less 100
   const std::uint16_t row = Player.Row;
-  pc.Interrupts(300);
+  rig.Interrupts(300);
   EXPECT_EQ(MillisecondCounter, 200u);  // on through 0, the song with it
   EXPECT_NE(Player.Row, row);
 }
 
 TEST(Scheduler, StartAndStopSetTheTimerAndTheVector) {
-  Started pc(OneInstrument());
+  Started rig(OneInstrument());
   EXPECT_EQ(pc::GetVector(8), PlayerInterrupt);
   EXPECT_EQ(TickIncrementFor(125), 0x20000000u);
   EXPECT_EQ(TickIncrementFor(12), 0x03126E97u);
   StopPlayer();
   EXPECT_EQ(pc::GetVector(8), CountChain);
-  for (int v = 0; v < 20; ++v) EXPECT_TRUE(pc.pc->Card().VoiceState(v).control & 1);
+  for (int v = 0; v < 20; ++v) EXPECT_TRUE(rig.machine->Card().VoiceState(v).control & 1);
 }
 
 TEST(Rows, TheSameInstrumentWithoutANoteNeitherFadesNorMoves) {
   ModuleBuilder module = OneInstrument();
   module.Cell(0, 0, 0, 1, 428, 0, 0);
   module.Cell(0, 1, 0, 1, 0, 0, 0);
-  Started pc(module);
+  Started rig(module);
   Player.Speed = 1;
-  pc.NextTick();
-  pc.Interrupts(5);
-  const std::uint32_t before = pc.pc->Card().VoiceState(0).position;
-  pc.NextTick();
+  rig.NextTick();
+  rig.Interrupts(5);
+  const std::uint32_t before = rig.machine->Card().VoiceState(0).position;
+  rig.NextTick();
   EXPECT_EQ(Channels[0].Trigger, TriggerInstrument);
-  pc.Interrupts(3);
-  const std::uint8_t ramp = pc.pc->Card().VoiceState(0).rampControl;
-  pc.Interrupts(2);
-  EXPECT_GT(pc.pc->Card().VoiceState(0).position, before);  // played on, not moved back
+  rig.Interrupts(3);
+  const std::uint8_t ramp = rig.machine->Card().VoiceState(0).rampControl;
+  rig.Interrupts(2);
+  EXPECT_GT(rig.machine->Card().VoiceState(0).position, before);  // played on, not moved back
   EXPECT_TRUE(ramp & 1);                                    // and not faded
 }
 
@@ -115,9 +115,9 @@ void Play(const EffectCase& c) {
   ModuleBuilder module = OneInstrument();
   for (const auto& [row, period, command, parameter] : c.cells)
     module.Cell(0, row, 0, period ? 1 : 0, period, command, parameter);
-  Started pc(module);
+  Started rig(module);
   Player.Speed = static_cast<std::uint16_t>(c.speed);
-  for (int t = 0; t < c.ticks; ++t) pc.NextTick();
+  for (int t = 0; t < c.ticks; ++t) rig.NextTick();
   c.check();
 }
 
@@ -181,8 +181,8 @@ TEST(Effects, ChannelsSetTheSpeedInChannelOrder) {
   module.Cell(0, 0, 3, 0, 0, 0xF, 0x05);
   module.Cell(0, 0, 1, 0, 0, 0xF, 0x96);
   module.Cell(0, 0, 2, 0, 0, 0xF, 0x7D);
-  Started pc(module);
-  pc.NextTick();
+  Started rig(module);
+  rig.NextTick();
   EXPECT_EQ(Player.Speed, 5);                                // channel 3's
   EXPECT_EQ(Player.TickIncrement, TickIncrementFor(50));     // channel 2's 125 BPM
 }
@@ -194,8 +194,8 @@ TEST(Rows, InstrumentsPastTheSampleTablePlayNothing) {
     module.signature = signature;
     module.samples.resize(16, module.samples[0]);
     module.Cell(0, 0, 0, instrument, 428, 0, 0);
-    Started pc(module);
-    pc.NextTick();
+    Started rig(module);
+    rig.NextTick();
     EXPECT_EQ(Channels[0].Instrument, instrument) << instrument;
     EXPECT_EQ(Channels[0].SampleEnd, 0) << instrument;
     EXPECT_EQ(Channels[0].Volume, 0) << instrument;
@@ -209,10 +209,10 @@ TEST(Effects, PatternBreaksPastTheLastRowPlayRow63) {
     module.songLength = 2;
     module.order = {0, 1};
     module.Cell(0, 0, 0, 0, 0, 0xD, parameter);
-    Started pc(module);
+    Started rig(module);
     Player.Speed = 1;
-    pc.NextTick();
-    pc.NextTick();
+    rig.NextTick();
+    rig.NextTick();
     EXPECT_EQ(Player.Row, 64) << std::hex << parameter;  // row 63 of pattern 1 just played
     EXPECT_EQ(Player.RowCursor, 2u * 1024) << std::hex << parameter;
   }
@@ -226,10 +226,10 @@ TEST(Effects, BreakToRow16InASixChannelSong) {
   module.songLength = 2;
   module.order = {0, 1};
   module.Cell(0, 0, 5, 0, 0, 0xD, 0x16);
-  Started pc(module);
+  Started rig(module);
   Player.Speed = 1;
-  pc.NextTick();
-  pc.NextTick();
+  rig.NextTick();
+  rig.NextTick();
   EXPECT_EQ(Player.RowCursor, 1536u + 17 * 24);  // row 16 of pattern 1 played
 }
 
@@ -243,10 +243,10 @@ TEST(Effects, SongEndsRestartAsTold) {
     module.songLength = 3;
     module.restart = static_cast<std::uint8_t>(c.restart);
     module.order = {0, 0, 0, 0, 0, 0};
-    Started pc(module);
+    Started rig(module);
     Player.Speed = 1;
     for (const int position : c.positions) {
-      for (int row = 0; row < 64; ++row) pc.NextTick();
+      for (int row = 0; row < 64; ++row) rig.NextTick();
       EXPECT_EQ(Player.OrderPosition - 1, position) << "restart " << c.restart;
     }
   }

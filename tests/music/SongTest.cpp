@@ -81,11 +81,11 @@ TEST(Korvo2, UsesEveryEffectThePlayerKnows) {
 }
 
 TEST(Korvo2, PlaysTwoToThreeMinutesAndLoopsPastTheIntro) {
-  MusicMachine pc(Korvo2());
-  ASSERT_TRUE(pc.Load());
+  MusicMachine rig(Korvo2());
+  ASSERT_TRUE(rig.Load());
   music::StartPlayer();
   modplayer::WatchPlayer();
-  for (int second = 0; second < 200 && !modplayer::Return.Interrupt; ++second) pc.Interrupts(1000);
+  for (int second = 0; second < 200 && !modplayer::Return.Interrupt; ++second) rig.Interrupts(1000);
   const double minutes = static_cast<double>(modplayer::Return.Interrupt) * 1193 / 1193182 / 60;
   EXPECT_GE(minutes, 2.0);
   EXPECT_LE(minutes, 3.0);

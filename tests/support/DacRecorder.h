@@ -6,13 +6,13 @@
 #include "machine/Machine.h"
 
 struct DacRecorder : machine::MachineListener {
-  explicit DacRecorder(machine::Machine& machine) : pc(machine) { pc.AddListener(*this); }
-  ~DacRecorder() override { pc.RemoveListener(*this); }
+  explicit DacRecorder(machine::Machine& machine) : machine(machine) { machine.AddListener(*this); }
+  ~DacRecorder() override { machine.RemoveListener(*this); }
   void OnRetrace(const machine::RetraceFrame& frame) override {
     dac[frame.retrace] = *frame.dac;
     graphics[frame.retrace] = frame.mode == machine::VideoMode::Graphics320x200;
   }
-  machine::Machine& pc;
+  machine::Machine& machine;
   std::map<std::uint64_t, machine::Dac> dac;
   std::map<std::uint64_t, bool> graphics;
 };

@@ -21,23 +21,23 @@ struct MusicMachine {
     machine::MachineConfig config;
     config.dos.served = std::move(served);
     config.dos.served.push_back({"korvo2.mod", "", bytes.data(), bytes.size()});
-    pc = std::make_unique<machine::Machine>(config);
-    scope = std::make_unique<pc::PlatformScope>(*pc);
+    machine = std::make_unique<machine::Machine>(config);
+    scope = std::make_unique<pc::PlatformScope>(*machine);
     std::memset(music::Channels, 0, sizeof music::Channels);
     std::memset(&music::Player, 0, sizeof music::Player);
     music::GusBasePort = 0x220;
     music::InitCard();
     music::SetPlayerDefaults();
-    pc->Os().ResizeBlock(pc->Os().ProgramPrefix(), 0x4B00, &largest);
+    machine->Dos().ResizeBlock(machine->Dos().ProgramPrefix(), 0x4B00, &largest);
   }
   bool Load() { return music::LoadModule("korvo2.mod"); }
   // Lets the clock run through `count` timer interrupts, each at its own tick.
   void Interrupts(int count) {
-    for (int i = 0; i < count; ++i) pc->WaitUntil(pc->Timer().NextInterrupt());
+    for (int i = 0; i < count; ++i) machine->WaitUntil(machine->Timer().NextInterrupt());
   }
 
   std::vector<std::uint8_t> bytes;
   std::uint16_t largest = 0;
-  std::unique_ptr<machine::Machine> pc;
+  std::unique_ptr<machine::Machine> machine;
   std::unique_ptr<pc::PlatformScope> scope;
 };

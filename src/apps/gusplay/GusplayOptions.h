@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "machine/Clock.h"
+#include "pc/Gf1Registers.h"
 
 namespace app {
 
@@ -13,7 +14,7 @@ struct GusplayOptions {
   std::string moduleFile;
   std::string wavFile;                    // -o: render into it instead of playing
   std::optional<machine::Ticks> length;   // --seconds; without it, the song's own end
-  std::uint16_t cardPort = 0x220;
+  std::uint16_t cardPort = pc::gf1::DefaultBasePort;
   std::string rowTrace;                   // --trace
   std::string channelTrace;               // --trace-channels
   bool help = false;

@@ -10,7 +10,6 @@
 
 #include "invite/InviteOptions.h"
 #include "invite/Invitation.h"
-#include "control/StartUp.h"
 #include "run/HeadlessHost.h"
 #include "terminal/StopSignal.h"
 
@@ -20,8 +19,7 @@ int main(int argc, char** argv) {
   if (!options) return status;
   if (options->headless) {
     host::CatchStopSignals();
-    return host::RunHeadless(*options, app::InvitationMachine(*options), control::RunInvitation, std::cout, std::cerr,
-                             isatty(STDOUT_FILENO) != 0);
+    return host::RunHeadless(*options, app::InvitationShow(*options), std::cout, std::cerr, isatty(STDOUT_FILENO) != 0);
   }
   std::error_code error;
   const std::filesystem::path window = std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "invite-window";

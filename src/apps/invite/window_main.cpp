@@ -6,13 +6,11 @@
 
 #include "invite/InviteOptions.h"
 #include "invite/Invitation.h"
-#include "control/StartUp.h"
 #include "sdl/WindowHost.h"
 
 int main(int argc, char** argv) {
   int status = 0;
   const auto options = app::InviteOptions(argc, argv, status);
   if (!options) return status;
-  return host::RunInWindow(*options, app::InvitationMachine(*options), control::RunInvitation, std::cout, std::cerr,
-                           isatty(STDOUT_FILENO) != 0);
+  return host::RunInWindow(*options, app::InvitationShow(*options), std::cout, std::cerr, isatty(STDOUT_FILENO) != 0);
 }

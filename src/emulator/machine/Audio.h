@@ -1,4 +1,6 @@
 #pragma once
+// The card's sound as the machine hands it to its listeners: chunks of stereo
+// frames, each chunk at one output rate.
 #include <cstdint>
 #include <vector>
 

@@ -55,25 +55,26 @@ constexpr std::uint64_t FirstRetraceAtOrAfter(Ticks t) {
 // A count of milliseconds in ticks, rounded to nearest.
 constexpr Ticks MillisecondsToTicks(std::uint64_t ms) { return MulDiv(ms, PitHz, 1000) + (ms % 1000 * PitHz % 1000 >= 500); }
 
-// The clock every device reads. Only the machine moves it; a device that
+// What moves the clock: the machine, which runs what falls due on the way.
+class ClockDriver {
+ public:
+  virtual ~ClockDriver() = default;
+  virtual void WaitUntil(Ticks time) = 0;
+};
+
+// The clock every device reads. Only its driver moves it; a device that
 // needs the program's wait to run on (a polled status port) asks the
-// machine through it.
+// driver through it.
 class Clock {
  public:
-  class Mover {
-   public:
-    virtual ~Mover() = default;
-    virtual void WaitUntil(Ticks time) = 0;
-  };
-
-  explicit Clock(Ticks start, Mover& mover) : now_(start), mover_(mover) {}
+  explicit Clock(Ticks start, ClockDriver& driver) : now_(start), driver_(driver) {}
   Ticks Now() const { return now_; }
-  void WaitUntil(Ticks time) { mover_.WaitUntil(time); }
+  void WaitUntil(Ticks time) { driver_.WaitUntil(time); }
   void Set(Ticks time) { now_ = time; }
 
  private:
   Ticks now_;
-  Mover& mover_;
+  ClockDriver& driver_;
 };
 
 }  // namespace machine

@@ -23,13 +23,14 @@
 #include "machine/Pit.h"
 #include "machine/PortBus.h"
 #include "machine/Vga.h"
+#include "pc/Gf1Registers.h"
 #include "pc/Platform.h"
 
 namespace machine {
 
 struct MachineConfig {
   DosConfig dos;
-  std::uint16_t cardPort = 0x220;  // where the sound card's jumpers put it
+  std::uint16_t cardPort = pc::gf1::DefaultBasePort;  // where the sound card's jumpers put it
   // The line COMMAND.COM left above the program: its prompt and the name
   // typed after it (the command tail follows).
   std::string prompt = "C:\\>";
@@ -80,7 +81,7 @@ class MachineListener {
   virtual void OnClockAdvanced(Ticks /*now*/) {}
 };
 
-class Machine final : public pc::Platform, private Clock::Mover {
+class Machine final : public pc::Platform, private ClockDriver {
  public:
   explicit Machine(MachineConfig config = {});
   Machine(const Machine&) = delete;
@@ -157,8 +158,8 @@ class Machine final : public pc::Platform, private Clock::Mover {
   PortBus& Ports() { return ports_; }
   Memory& Ram() { return memory_; }
   Vga& Video() { return vga_; }
-  Bios& Rom() { return bios_; }
-  Dos& Os() { return dos_; }
+  class Bios& Bios() { return bios_; }
+  class Dos& Dos() { return dos_; }
   Keyboard& Keys() { return keyboard_; }
   InterruptController& Pic() { return pic_; }
   Pit& Timer() { return pit_; }
@@ -192,8 +193,8 @@ class Machine final : public pc::Platform, private Clock::Mover {
   Pit pit_{clock_};
   Vga vga_{clock_};
   Keyboard keyboard_{memory_};
-  Bios bios_{memory_, vga_};
-  Dos dos_;
+  machine::Bios bios_{memory_, vga_};
+  machine::Dos dos_;
   Gf1 card_;
 };
 

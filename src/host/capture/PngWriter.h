@@ -1,4 +1,6 @@
 #pragma once
+// Pictures as indexed PNG files: the encoding in memory, and the write of a
+// file whose failure is said, never lost.
 #include <array>
 #include <cstdint>
 #include <string>

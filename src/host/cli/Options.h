@@ -9,6 +9,7 @@
 
 #include "cli/FrameList.h"
 #include "machine/Clock.h"
+#include "pc/Gf1Registers.h"
 #include "machine/Machine.h"
 
 namespace host {
@@ -22,7 +23,7 @@ struct Options {
   std::vector<machine::InputEvent> keys;
   std::optional<machine::Ticks> timeLimit;
   std::string moduleFile;
-  std::uint16_t cardPort = 0x220;
+  std::uint16_t cardPort = pc::gf1::DefaultBasePort;
   std::string commandTail;
   // The window's.
   int scale = 3;

@@ -22,18 +22,17 @@ class SignalWatch final : public machine::MachineListener {
 
 }  // namespace
 
-int RunHeadless(const Options& options, const machine::MachineConfig& config, void (*program)(), std::ostream& out,
-                std::ostream& err, bool terminal) {
-  machine::Machine pc(config);
-  for (const machine::InputEvent& event : options.keys) pc.ScheduleInput(event);
+int RunHeadless(const Options& options, const Show& show, std::ostream& out, std::ostream& err, bool terminal) {
+  machine::Machine machine(show.machine);
+  for (const machine::InputEvent& event : options.keys) machine.ScheduleInput(event);
   const machine::Ticks limit = options.timeLimit.value_or(DefaultHeadlessSeconds * machine::PitHz);
-  pc.SetTimeLimit(config.startTime + limit);
+  machine.SetTimeLimit(show.machine.startTime + limit);
   RunOutputs outputs;
-  if (!StartOutputs(options, pc, err, terminal, outputs)) return 1;
-  SignalWatch signals(pc);
-  pc.AddListener(signals);
-  const machine::RunEnded ended = pc.Run(program);
-  return ReportEnd(pc, ended, outputs, out, err, terminal);
+  if (!StartOutputs(options, show.name, machine, err, terminal, outputs)) return 1;
+  SignalWatch signals(machine);
+  machine.AddListener(signals);
+  const machine::RunEnded ended = machine.Run(show.program);
+  return ReportEnd(show.name, machine, ended, outputs, out, err, terminal);
 }
 
 }  // namespace host

@@ -21,12 +21,12 @@ std::optional<double> ExpectedSeconds(const Options& options) {
 
 }  // namespace
 
-bool StartOutputs(const Options& options, machine::Machine& machine, std::ostream& err, bool terminal,
-                  RunOutputs& outputs) {
+bool StartOutputs(const Options& options, const std::string& name, machine::Machine& machine, std::ostream& err,
+                  bool terminal, RunOutputs& outputs) {
   if (!options.recordDirectory.empty()) {
     outputs.recorder = std::make_unique<Recorder>(options.recordDirectory, options.frames);
     if (const std::string problem = outputs.recorder->Prepare(); !problem.empty()) {
-      err << "invite: " << Printable(problem) << '\n';
+      err << name << ": " << Printable(problem) << '\n';
       return false;
     }
     machine.AddListener(*outputs.recorder);
@@ -35,7 +35,7 @@ bool StartOutputs(const Options& options, machine::Machine& machine, std::ostrea
     outputs.video = std::make_unique<VideoFile>(options.videoFile, options.videoWidth, options.videoHeight,
                                                 ExpectedSeconds(options), terminal ? &err : nullptr);
     if (const std::string problem = outputs.video->Start(); !problem.empty()) {
-      err << "invite: " << Printable(problem) << '\n';
+      err << name << ": " << Printable(problem) << '\n';
       return false;
     }
     machine.AddListener(*outputs.video);
@@ -43,25 +43,25 @@ bool StartOutputs(const Options& options, machine::Machine& machine, std::ostrea
   return true;
 }
 
-int ReportEnd(const machine::Machine& machine, const machine::RunEnded& ended, RunOutputs& outputs,
-              std::ostream& out, std::ostream& err, bool terminal) {
+int ReportEnd(const std::string& name, const machine::Machine& machine, const machine::RunEnded& ended,
+              RunOutputs& outputs, std::ostream& out, std::ostream& err, bool terminal) {
   const double seconds = static_cast<double>(machine.Now()) / machine::PitHz;
   Recorder* recorder = outputs.recorder.get();
   std::string lost = recorder ? recorder->Finish(machine) : std::string();
-  if (!lost.empty()) err << "invite: the recording is incomplete: " << Printable(lost) << '\n';
+  if (!lost.empty()) err << name << ": the recording is incomplete: " << Printable(lost) << '\n';
   if (outputs.video) {
     const std::string video = outputs.video->Finish(machine);
-    if (!video.empty()) err << "invite: the video is incomplete: " << Printable(video) << '\n';
+    if (!video.empty()) err << name << ": the video is incomplete: " << Printable(video) << '\n';
     if (lost.empty()) lost = video;
   }
   out << RenderForStdout(TextScreen::Of(machine), terminal) << std::flush;
   if (ended.reason == machine::RunEnded::Reason::Terminated && ended.exitCode != 0) return ended.exitCode;
   int status = 0;
   if (ended.reason == machine::RunEnded::Reason::TimeLimit) {
-    err << "invite: stopped after " << seconds << " emulated seconds; the program had not ended\n";
+    err << name << ": stopped after " << seconds << " emulated seconds; the program had not ended\n";
     status = TimeLimitStatus;
   } else if (ended.reason == machine::RunEnded::Reason::Stopped && StopSignalled()) {
-    err << "invite: stopped by a signal after " << seconds << " emulated seconds"
+    err << name << ": stopped by a signal after " << seconds << " emulated seconds"
         << (recorder || outputs.video ? "; what was recorded holds the run until then" : "") << '\n';
     status = SignalStatus;
   }

@@ -1,6 +1,9 @@
 #pragma once
+// What both native hosts do around a run: start the recordings it asks for,
+// and report its end with the exit status that says how it went.
 #include <iosfwd>
 #include <memory>
+#include <string>
 
 #include "cli/Options.h"
 #include "capture/Recorder.h"
@@ -23,8 +26,9 @@ struct RunOutputs {
 // Starts the outputs the options ask for, listening to the machine. False,
 // with a message, if one cannot start. A video's progress bar goes to `err`
 // on a terminal when the run's length is known.
-bool StartOutputs(const Options& options, machine::Machine& machine, std::ostream& err, bool terminal,
-                  RunOutputs& outputs);
+// `name` begins the messages.
+bool StartOutputs(const Options& options, const std::string& name, machine::Machine& machine, std::ostream& err,
+                  bool terminal, RunOutputs& outputs);
 
 // The end of a run as both hosts report it: the recording completed, the
 // final text screen on standard output, a word on standard error for what
@@ -32,7 +36,7 @@ bool StartOutputs(const Options& options, machine::Machine& machine, std::ostrea
 // program's own non-zero exit code first; else 4 if the recording lost
 // anything (the video included); else 3 after the time limit, 130 after SIGINT or SIGTERM, 0 when
 // the program ended or the window was closed.
-int ReportEnd(const machine::Machine& machine, const machine::RunEnded& ended, RunOutputs& outputs,
-              std::ostream& out, std::ostream& err, bool terminal);
+int ReportEnd(const std::string& name, const machine::Machine& machine, const machine::RunEnded& ended,
+              RunOutputs& outputs, std::ostream& out, std::ostream& err, bool terminal);
 
 }  // namespace host

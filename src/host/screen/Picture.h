@@ -20,6 +20,12 @@ struct Picture {
 constexpr std::uint8_t DacTo8Bit(std::uint8_t value) { return static_cast<std::uint8_t>((value * 255 + 31) / 63); }
 
 void TakePicture(const machine::RetraceFrame& frame, Picture& into);
+
+// The picture as 32-bit pixels, through a table of its 256 colours made once:
+// Argb8888 as SDL's textures take it, RgbaBytes as a canvas's ImageData holds
+// it (red, green, blue, alpha in memory, on the little-endian hosts we build for).
+enum class PixelLayout { Argb8888, RgbaBytes };
+void ConvertPicture(const Picture& picture, PixelLayout layout, std::vector<std::uint32_t>& into);
 // The text screen the machine holds now (after a run), as it shows at `retrace`.
 void TakeTextPicture(const machine::Machine& machine, std::uint64_t retrace, Picture& into);
 

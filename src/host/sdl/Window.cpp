@@ -8,7 +8,6 @@
 namespace host {
 namespace {
 
-constexpr const char* Title = "KYMATIC 2027 - Norrvik harbour, 23-25 July";
 // A VGA monitor shows the 320 x 200 picture at 4:3: pixels 1.2 times as tall as wide.
 constexpr int DisplayWidth = 320, DisplayHeight = 240;
 // How long the window waits for a picture before it looks at its events again.
@@ -23,7 +22,7 @@ bool Window::Open(std::string* problem) {
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");  // sharp pixels
   const Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  window_ = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, DisplayWidth * options_.scale,
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, DisplayWidth * options_.scale,
                              DisplayHeight * options_.scale, flags);
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -85,12 +84,7 @@ bool Window::PumpEvents(InputMailbox& input) {
 }
 
 void Window::Show(const Picture& picture) {
-  std::uint32_t colours[256];
-  for (int i = 0; i < 256; ++i)
-    colours[i] = 0xFF000000u | std::uint32_t{picture.palette[i * 3]} << 16 |
-                 std::uint32_t{picture.palette[i * 3 + 1]} << 8 | picture.palette[i * 3 + 2];
-  pixels_.resize(picture.pixels.size());
-  for (std::size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = colours[picture.pixels[i]];
+  ConvertPicture(picture, PixelLayout::Argb8888, pixels_);
   shown_ = picture.width == 320 ? graphics_ : text_;
   SDL_UpdateTexture(shown_, nullptr, pixels_.data(), picture.width * 4);
 }

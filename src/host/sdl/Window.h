@@ -20,7 +20,7 @@ namespace host {
 
 class Window {
  public:
-  explicit Window(const Options& options) : options_(options) {}
+  Window(const Options& options, std::string title) : options_(options), title_(std::move(title)) {}
   ~Window() { Close(); }
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -44,6 +44,7 @@ class Window {
   void Present();
 
   const Options& options_;
+  std::string title_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* graphics_ = nullptr;  // 320 x 200

@@ -14,7 +14,7 @@
 #include "sdl/InputMailbox.h"
 #include "run/RunReport.h"
 #include "sdl/AudioOut.h"
-#include "sdl/MachineSide.h"
+#include "sdl/MachineThread.h"
 #include "sdl/Window.h"
 
 namespace host {
@@ -31,13 +31,13 @@ struct SdlSession {
 // Runs the program on a thread of its own while this thread presents its
 // pictures. Returns how the run ended; what the program's thread threw is
 // thrown here.
-machine::RunEnded RunBesideWindow(machine::Machine& pc, void (*program)(), Window& window, FrameMailbox& pictures,
+machine::RunEnded RunBesideWindow(machine::Machine& machine, void (*program)(), Window& window, FrameMailbox& pictures,
                                   InputMailbox& input) {
   machine::RunEnded ended;
   std::exception_ptr thrown;
   std::thread machineThread([&] {
     try {
-      ended = pc.Run(program);
+      ended = machine.Run(program);
     } catch (...) {
       thrown = std::current_exception();
     }
@@ -49,8 +49,8 @@ machine::RunEnded RunBesideWindow(machine::Machine& pc, void (*program)(), Windo
   return ended;
 }
 
-void PrintStats(std::ostream& out, const MachineSide& side, const FrameMailbox& pictures, const Window& window,
-                const AudioOut& audio) {
+void PrintStats(std::ostream& out, const std::string& name, const MachineThread& side, const FrameMailbox& pictures,
+                const Window& window, const AudioOut& audio) {
   const std::vector<double>& times = side.FrameTimes();
   std::vector<double> intervals;
   for (std::size_t i = 1; i < times.size(); ++i) intervals.push_back(1000 * (times[i] - times[i - 1]));
@@ -64,7 +64,7 @@ void PrintStats(std::ostream& out, const MachineSide& side, const FrameMailbox& 
     return intervals[static_cast<std::size_t>(q * static_cast<double>(intervals.size() - 1))];
   };
   const SoundQueue& queue = audio.Queue();
-  out << "invite: " << times.size() << " frames paced, interval mean " << mean << " ms, sd " << std::sqrt(spread)
+  out << name << ": " << times.size() << " frames paced, interval mean " << mean << " ms, sd " << std::sqrt(spread)
       << " ms, median " << quantile(0.5) << " ms, 5% to 95% " << quantile(0.05) << " to " << quantile(0.95)
       << " ms, longest " << intervals.back() << " ms; " << side.Resyncs() << " resyncs; "
       << pictures.Posted() - pictures.Skipped() << " frames shown, " << pictures.Skipped()
@@ -79,42 +79,37 @@ void PrintStats(std::ostream& out, const MachineSide& side, const FrameMailbox& 
 
 }  // namespace
 
-int RunInWindow(const Options& options, const machine::MachineConfig& config, void (*program)(), std::ostream& out,
-                std::ostream& err, bool terminal) {
+int RunInWindow(const Options& options, const Show& show, std::ostream& out, std::ostream& err, bool terminal) {
   // Without this check SDL quietly falls back to an invisible offscreen window.
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
-    err << "invite: there is no display to open a window on; to see the show without one, run\n"
-           "  invite --headless --video show.mp4 --keys \"8:Right 10:Right 14:Escape\"\n"
-           "or, for the frames as PNGs and the sound as audio.wav,\n"
-           "  invite --headless --record out --keys \"8:Right 10:Right 14:Escape\"\n";
+    err << show.name << ": there is no display to open a window on; " << show.withoutWindow;
     return 2;
   }
-  machine::Machine pc(config);
-  for (const machine::InputEvent& event : options.keys) pc.ScheduleInput(event);
-  if (options.timeLimit) pc.SetTimeLimit(*options.timeLimit);
+  machine::Machine machine(show.machine);
+  for (const machine::InputEvent& event : options.keys) machine.ScheduleInput(event);
+  if (options.timeLimit) machine.SetTimeLimit(*options.timeLimit);
   const SdlSession sdl;
-  Window window(options);
+  Window window(options, show.title);
   std::string problem;
   if (!window.Open(&problem)) {
-    err << "invite: cannot open a window (" << problem
-        << "); run invite --headless --video show.mp4 --keys \"14:Escape\" instead\n";
+    err << show.name << ": cannot open a window (" << problem << "); " << show.withoutWindow;
     return 2;
   }
-  AudioOut audio(err, "invite");
+  AudioOut audio(err, show.name);
   if (!options.mute) audio.Open();
   RunOutputs outputs;  // --record and --video while the window plays
-  if (!StartOutputs(options, pc, err, terminal, outputs)) return 1;
+  if (!StartOutputs(options, show.name, machine, err, terminal, outputs)) return 1;
   FrameMailbox pictures;
   InputMailbox input;
-  MachineSide side(pc, audio, pictures, input, options.stats);
-  pc.AddListener(side);
-  const machine::RunEnded ended = RunBesideWindow(pc, program, window, pictures, input);
-  pc.RemoveListener(side);
+  MachineThread side(machine, audio, pictures, input, options.stats);
+  machine.AddListener(side);
+  const machine::RunEnded ended = RunBesideWindow(machine, show.program, window, pictures, input);
+  machine.RemoveListener(side);
   audio.Close();  // faded out, before the device would find the ring empty
-  if (ended.reason == machine::RunEnded::Reason::Terminated) window.HoldEndScreen(pc);
+  if (ended.reason == machine::RunEnded::Reason::Terminated) window.HoldEndScreen(machine);
   window.Close();
-  if (options.stats) PrintStats(err, side, pictures, window, audio);
-  return ReportEnd(pc, ended, outputs, out, err, terminal);
+  if (options.stats) PrintStats(err, show.name, side, pictures, window, audio);
+  return ReportEnd(show.name, machine, ended, outputs, out, err, terminal);
 }
 
 }  // namespace host

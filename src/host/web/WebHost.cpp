@@ -28,16 +28,10 @@ EM_JS(void, ShowEnd, (int status, const char* problem), { Page.finish(status, UT
 machine::Machine* RunningMachine = nullptr;
 
 void Show(const host::Picture& picture, std::uint64_t retrace) {
-  static std::vector<std::uint8_t> rgba;
-  rgba.resize(picture.pixels.size() * 4);
-  for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
-    const std::size_t colour = picture.pixels[i] * 3u;
-    rgba[4 * i] = picture.palette[colour];
-    rgba[4 * i + 1] = picture.palette[colour + 1];
-    rgba[4 * i + 2] = picture.palette[colour + 2];
-    rgba[4 * i + 3] = 255;
-  }
-  ShowPicture(rgba.data(), picture.width, picture.height, static_cast<double>(retrace));
+  static std::vector<std::uint32_t> rgba;
+  host::ConvertPicture(picture, host::PixelLayout::RgbaBytes, rgba);
+  ShowPicture(reinterpret_cast<const std::uint8_t*>(rgba.data()), picture.width, picture.height,
+              static_cast<double>(retrace));
 }
 
 class PageOutput final : public machine::MachineListener {
@@ -103,18 +97,18 @@ namespace host {
 
 int RunInPage(const machine::MachineConfig& config, const std::vector<machine::InputEvent>& keys,
               std::optional<std::uint64_t> stopAt, void (*program)()) {
-  machine::Machine pc(config);
-  for (const machine::InputEvent& event : keys) pc.ScheduleInput(event);
-  PageOutput page(pc, stopAt);
-  pc.AddListener(page);
-  RunningMachine = &pc;
-  const machine::RunEnded ended = pc.Run(program);
+  machine::Machine machine(config);
+  for (const machine::InputEvent& event : keys) machine.ScheduleInput(event);
+  PageOutput page(machine, stopAt);
+  machine.AddListener(page);
+  RunningMachine = &machine;
+  const machine::RunEnded ended = machine.Run(program);
   RunningMachine = nullptr;
   if (ended.reason != machine::RunEnded::Reason::Stopped) {
     // The end screen, as the next retrace would show it.
     host::Picture picture;
-    host::TakeTextPicture(pc, pc.NextRetrace(), picture);
-    Show(picture, pc.NextRetrace());
+    host::TakeTextPicture(machine, machine.NextRetrace(), picture);
+    Show(picture, machine.NextRetrace());
   }
   ShowEnd(ended.exitCode, "");
   return ended.exitCode;

@@ -1,4 +1,5 @@
 #pragma once
+// The program's command line: the DOS command tail in its program prefix.
 #include <cstdint>
 
 namespace control {

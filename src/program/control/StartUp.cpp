@@ -46,6 +46,9 @@ void RunInvitation() {
 
   music::StopPlayer();  // the music stops only after the last fade
   music::FreeModule();
+  // Twice in a row, as this program always has: the second set finds mode 3
+  // already there and only clears the screen again. Kept, so that the run's
+  // BIOS calls and timing stay the program's own.
   display::SetTextMode();
   display::SetTextMode();
   ShowEndScreen();

@@ -1,4 +1,5 @@
 #pragma once
+// The main part's palette, carried in the program.
 #include "display/Palette.h"
 
 namespace display {

@@ -1,4 +1,5 @@
 #pragma once
+// The VGA DAC's 256 colours as the program keeps and uploads them.
 #include <array>
 #include <cstdint>
 

@@ -1,4 +1,5 @@
 #pragma once
+// The title sequence: the carried title picture faded in, held and faded out.
 #include <cstddef>
 #include <cstdint>
 

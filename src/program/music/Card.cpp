@@ -11,14 +11,13 @@ using namespace pc::gf1;
 
 constexpr std::uint8_t RampOff = Stopped | StopRequest, RampUp = 0x00, RampDown = Backwards;
 constexpr std::uint8_t FastestRamp = 0x3F;           // 63 steps every frame
-constexpr int PlayedVoices = 20;
 constexpr std::uint8_t TwentyVoices = ActiveVoicesBase + PlayedVoices - 1;  // 30,870 frames a second
 
 std::uint16_t Port(std::uint16_t offset) { return static_cast<std::uint16_t>(GusBasePort + offset); }
 
 }  // namespace
 
-std::uint16_t GusBasePort = 0x220;
+std::uint16_t GusBasePort = DefaultBasePort;
 std::uint16_t FrequencyTable[HighestPeriod + 1];
 
 const std::uint16_t VolumeTable[64] = {

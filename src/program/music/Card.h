@@ -8,8 +8,11 @@
 
 namespace music {
 
-// 220h unless the command line chose another.
+// DefaultBasePort (220h) unless the command line chose another.
 extern std::uint16_t GusBasePort;
+
+// The voices the card runs: 20 of its 32, 30,870 frames a second.
+inline constexpr int PlayedVoices = 20;
 
 // Frequency-control values by period, 0 to 908; entries below 108 are 0.
 inline constexpr int HighestPeriod = 908;

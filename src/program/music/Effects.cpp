@@ -190,7 +190,6 @@ constexpr Handler TickExtendedHandlers[16] = {
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     nullptr, RetriggerTick, nullptr, nullptr, NoteCutTick, NoteDelayTick, nullptr, nullptr};
 
-constexpr std::uint8_t ExtendedCommand = 0xE;
 
 void Run(const Handler (&byCommand)[16], const Handler (&bySubCommand)[16], ChannelState& channel) {
   const bool extended = channel.Command == ExtendedCommand;

@@ -8,6 +8,9 @@
 
 namespace music {
 
+// Command Exy: sub-command x with parameter y.
+inline constexpr std::uint8_t ExtendedCommand = 0xE;
+
 // Half a sine wave: entry i = 255 sin(i pi / 32), rounded.
 extern const std::uint8_t VibratoTable[32];
 

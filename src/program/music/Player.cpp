@@ -14,7 +14,6 @@ constexpr std::uint16_t BiosChainInterval = 55;     // 1000.15 / 55 = 18.18 a se
 constexpr std::uint16_t StartTicksPerSecond = 50;
 constexpr std::uint16_t FadeSubTick = 4, UpdateSubTick = 5;
 constexpr std::uint16_t PastTheStages = 20;
-constexpr std::uint8_t PlayedVoices = 20;
 
 void ProgramTimer(std::uint16_t divisor) {
   pc::Out8(pc::pit::ControlPort, pc::pit::Channel0SquareWave);

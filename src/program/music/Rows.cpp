@@ -10,7 +10,6 @@ namespace {
 
 constexpr int RowsPerPattern = 64;
 constexpr std::uint16_t RestartBelow = 120;  // a restart position of 120 or more restarts at 0
-constexpr std::uint8_t ExtendedCommand = 0xE;
 constexpr std::uint8_t NoteCut = 0xC, NoteDelay = 0xD;
 constexpr std::uint8_t TonePortamento = 3, TonePortamentoSlide = 5;
 constexpr std::uint8_t FirstRefreshingCommand = 7;

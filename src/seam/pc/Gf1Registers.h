@@ -5,6 +5,9 @@
 
 namespace pc::gf1 {
 
+// Where the card's jumpers put it when it leaves the factory.
+inline constexpr std::uint16_t DefaultBasePort = 0x220;
+
 // Ports, relative to the card's base port (210h to 260h by its jumpers).
 inline constexpr std::uint16_t MixControl = 0x000;      // write: line in/out; read: nothing, a short wait
 inline constexpr std::uint16_t IrqStatus = 0x006;

@@ -14,9 +14,9 @@
 
 namespace host {
 
-class MachineSide final : public machine::MachineListener {
+class MachineThread final : public machine::MachineListener {
  public:
-  MachineSide(machine::Machine& machine, AudioOut& audio, FrameMailbox& pictures, InputMailbox& input, bool stats)
+  MachineThread(machine::Machine& machine, AudioOut& audio, FrameMailbox& pictures, InputMailbox& input, bool stats)
       : machine_(machine), audio_(audio), pictures_(pictures), input_(input), stats_(stats),
         pacer_(WallSeconds, SleepSeconds) {}
 

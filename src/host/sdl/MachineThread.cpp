@@ -1,8 +1,8 @@
-#include "sdl/MachineSide.h"
+#include "sdl/MachineThread.h"
 
 namespace host {
 
-void MachineSide::OnRetrace(const machine::RetraceFrame& frame) {
+void MachineThread::OnRetrace(const machine::RetraceFrame& frame) {
   Pace(frame.time);
   // The frame's moment for --stats: the pacer's deadline as met.
   if (stats_) frameTimes_.push_back(WallSeconds());
