@@ -21,7 +21,7 @@ void Render(benchmark::State& state) {
   for (int v = 0; v < voices; ++v) {
     music::SelectVoice(static_cast<std::uint8_t>(v));
     music::WriteVoiceAddress(music::VoiceAddress::Position, 0);
-    music::WriteVoiceAddress(music::VoiceAddress::LoopStart, 0);
+    music::WriteVoiceAddress(music::VoiceAddress::LoopBegin, 0);
     music::WriteVoiceAddress(music::VoiceAddress::End, 4096);
     music::WriteRegister16(0x01, static_cast<std::uint16_t>(300 + 97 * v));  // a different pitch each
     music::WriteRegister16(0x09, music::VolumeTable[50]);

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   constexpr std::size_t PointBytes = 5;  // x, y (16 bits each, little-endian), colour
   if (size < 3 * PointBytes) return 0;
   render3d::PolygonVertices.count = 3;
-  for (int i = 0; i < 3; ++i) {
+  for (std::size_t i = 0; i < 3; ++i) {
     const std::uint8_t* point = data + i * PointBytes;
     render3d::PolygonVertices.x[i] = static_cast<std::int16_t>(point[0] | point[1] << 8);
     render3d::PolygonVertices.y[i] = static_cast<std::int16_t>(point[2] | point[3] << 8);

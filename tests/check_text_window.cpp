@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   const auto distance = [&](const std::uint8_t* pixel, int colour) {
     int sum = 0;
     for (int c = 0; c < 3; ++c) {
-      const int d = pixel[c] - (dac[colour * 3 + c] * 255 + 31) / 63;
+      const int d = pixel[c] - (dac[static_cast<std::size_t>(colour * 3 + c)] * 255 + 31) / 63;
       sum += d * d;
     }
     return sum;
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
           const bool lit = machine::VgaFont[character * 16 + line] & (0x80 >> x);
           const int px = static_cast<int>(left + (column * 9 + x + 0.5) * areaWidth / 720);
           const int py = static_cast<int>(top + (row * 16 + line + 0.5) * areaHeight / 400);
-          const std::uint8_t* pixel = &rgb[(static_cast<std::size_t>(py) * image.width + px) * 3];
+          const std::uint8_t* pixel = &rgb[(static_cast<std::size_t>(py) * image.width + static_cast<std::size_t>(px)) * 3];
           matches += (distance(pixel, foreground) < distance(pixel, background)) == lit;
           ++samples;
         }

@@ -56,7 +56,7 @@ Coverage Font::Render(const std::string& text, int pixelSize, int letterSpacing)
         const int by = ascender - face->glyph->bitmap_top + static_cast<int>(row);
         if (bx < 0 || by < 0 || bx >= bigWidth || by >= bigHeight) continue;
         double& value = big[static_cast<std::size_t>(by * bigWidth + bx)];
-        value = std::max(value, bitmap.buffer[row * bitmap.pitch + column] / 255.0);
+        value = std::max(value, bitmap.buffer[row * static_cast<unsigned>(bitmap.pitch) + column] / 255.0);
       }
     }
   }

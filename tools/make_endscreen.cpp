@@ -31,8 +31,9 @@ void Put(int row, int column, char32_t character, std::uint8_t attribute) {
     std::fprintf(stderr, "make_endscreen: U+%04X has no code page 437 character\n", static_cast<unsigned>(character));
     std::exit(1);
   }
-  screen[(row * Columns + column) * 2] = *code;
-  screen[(row * Columns + column) * 2 + 1] = attribute;
+  const auto cell = static_cast<std::size_t>((row * Columns + column) * 2);
+  screen[cell] = *code;
+  screen[cell + 1] = attribute;
 }
 
 void Write(int row, int column, const std::string& text, std::uint8_t attribute) {
@@ -83,10 +84,10 @@ void Logo(int top) {
   std::vector<std::string> cells(6, std::string(Columns, ' '));
   int column = left;
   for (const auto& letter : Letters) {
-    for (int row = 0; row < 6; ++row) {
+    for (std::size_t row = 0; row < 6; ++row) {
       const std::string line = letter[row];
       for (std::size_t i = 0; i < line.size(); ++i)
-        if (line[i] == '#') cells[row][column + i] = '#';
+        if (line[i] == '#') cells[row][static_cast<std::size_t>(column) + i] = '#';
     }
     column += static_cast<int>(std::string(letter[0]).size()) + Gap;
   }
@@ -97,8 +98,9 @@ void Logo(int top) {
   }
   for (int row = 0; row < 7; ++row) {
     for (int c = 0; c < Columns; ++c) {
-      const bool letter = row < 6 && cells[row][c] == '#';
-      const bool shadow = row > 0 && c > 0 && cells[row - 1][c - 1] == '#';
+      const auto r = static_cast<std::size_t>(row), k = static_cast<std::size_t>(c);
+      const bool letter = row < 6 && cells[r][k] == '#';
+      const bool shadow = row > 0 && c > 0 && cells[r - 1][k - 1] == '#';
       if (letter) {
         Put(top + 1 + row, c, U'█', row < 2 ? White : row < 4 ? LightCyan : LightBlue);
       } else if (shadow) {

@@ -23,6 +23,9 @@ namespace {
 struct Point {
   double x, z;
 };
+
+// The point a ring or a face names by its index.
+const Point& At(const std::vector<Point>& points, int index) { return points[static_cast<std::size_t>(index)]; }
 using Outline = std::vector<Point>;  // outer outlines counter-clockwise (z up), holes clockwise
 
 struct Letter {
@@ -86,11 +89,11 @@ std::vector<std::array<int, 3>> Triangulate(std::vector<int> ring, const std::ve
     double bestQuality = -1;
     const std::size_t n = ring.size();
     for (std::size_t i = 0; i < n; ++i) {
-      const Point a = points[ring[(i + n - 1) % n]], b = points[ring[i]], c = points[ring[(i + 1) % n]];
+      const Point a = At(points, ring[(i + n - 1) % n]), b = At(points, ring[i]), c = At(points, ring[(i + 1) % n]);
       if (Cross(a, b, c) <= 0) continue;  // reflex or flat
       bool empty = true;
       for (std::size_t j = 0; j < n && empty; ++j) {
-        const Point p = points[ring[j]];
+        const Point p = At(points, ring[j]);
         if (Same(p, a) || Same(p, b) || Same(p, c)) continue;
         empty = !InTriangle(p, a, b, c);
       }
@@ -125,11 +128,11 @@ std::vector<int> Bridge(std::vector<int> outer, const std::vector<std::vector<in
   for (const auto& hole : holes) {
     std::size_t h = 0;
     for (std::size_t i = 1; i < hole.size(); ++i)
-      if (points[hole[i]].x > points[hole[h]].x) h = i;
+      if (At(points, hole[i]).x > At(points, hole[h]).x) h = i;
     std::size_t o = 0;
     double nearest = 1e18;
     for (std::size_t i = 0; i < outer.size(); ++i) {
-      const Point p = points[outer[i]], q = points[hole[h]];
+      const Point p = At(points, outer[i]), q = At(points, hole[h]);
       if (p.x < q.x) continue;
       const double d = std::hypot(p.x - q.x, p.z - q.z);
       if (d < nearest) {
@@ -204,15 +207,15 @@ int main(int argc, char** argv) {
   // The stored normals: each vertex's faces' unit normals summed, at length 256.
   std::vector<std::array<double, 3>> normals(vertices.size(), {0, 0, 0});
   for (const auto& f : faces) {
-    const auto& a = vertices[f[0]];
-    const auto& b = vertices[f[1]];
-    const auto& c = vertices[f[2]];
+    const auto& a = vertices[static_cast<std::size_t>(f[0])];
+    const auto& b = vertices[static_cast<std::size_t>(f[1])];
+    const auto& c = vertices[static_cast<std::size_t>(f[2])];
     const double e1[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
     const double e2[3] = {c[0] - b[0], c[1] - b[1], c[2] - b[2]};
     const double n[3] = {e1[2] * e2[1] - e1[1] * e2[2], e1[0] * e2[2] - e1[2] * e2[0], e1[1] * e2[0] - e1[0] * e2[1]};
     const double length = std::hypot(n[0], n[1], n[2]);
     for (const int v : f)
-      for (int k = 0; k < 3; ++k) normals[v][k] += n[k] / length;
+      for (std::size_t k = 0; k < 3; ++k) normals[static_cast<std::size_t>(v)][k] += n[k] / length;
   }
 
   std::vector<std::uint8_t> out;
@@ -221,11 +224,11 @@ int main(int argc, char** argv) {
     out.push_back(static_cast<std::uint8_t>(bits));
     out.push_back(static_cast<std::uint8_t>(bits >> 8));
   };
-  for (int axis = 0; axis < 3; ++axis)
+  for (std::size_t axis = 0; axis < 3; ++axis)
     for (const auto& v : vertices) word(v[axis]);
   for (const auto& f : faces)
     for (const int v : f) word(v);
-  for (int axis = 0; axis < 3; ++axis)
+  for (std::size_t axis = 0; axis < 3; ++axis)
     for (const auto& n : normals) word(std::trunc(256 * n[axis] / std::hypot(n[0], n[1], n[2])));
 
   return tools::WriteOutput("make_mesh", argv[1], out.data(), out.size());

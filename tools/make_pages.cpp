@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   if (pages.size() != Pages) return Fail("there must be 12 pages");
   for (auto& page : pages) page.resize(Lines, std::string(Columns, ' '));
   for (const FixedLine& fixed : FixedLines)
-    if (pages[fixed.page][fixed.line] != fixed.text)
+    if (pages[static_cast<std::size_t>(fixed.page)][static_cast<std::size_t>(fixed.line)] != fixed.text)
       return Fail("line " + std::to_string(fixed.line) + " of page " + std::to_string(fixed.page) + " must read \"" + fixed.text + "\"");
 
   std::ofstream out(argv[2], std::ios::binary);

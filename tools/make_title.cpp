@@ -45,9 +45,10 @@ std::array<std::uint8_t, 768> palette{};
 std::vector<std::uint8_t> pixels(Width * Height, 0);
 
 void SetEntry(int index, Colour c) {
-  palette[index * 3] = static_cast<std::uint8_t>(std::lround(c.r));
-  palette[index * 3 + 1] = static_cast<std::uint8_t>(std::lround(c.g));
-  palette[index * 3 + 2] = static_cast<std::uint8_t>(std::lround(c.b));
+  const auto entry = static_cast<std::size_t>(index * 3);
+  palette[entry] = static_cast<std::uint8_t>(std::lround(c.r));
+  palette[entry + 1] = static_cast<std::uint8_t>(std::lround(c.g));
+  palette[entry + 2] = static_cast<std::uint8_t>(std::lround(c.b));
 }
 
 void DefineRamp(const Ramp& ramp) {

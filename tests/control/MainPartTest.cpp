@@ -43,7 +43,7 @@ class MainPartRun : public ::testing::Test, public machine::MachineListener {
       states[static_cast<int>(retrace - FadeInRetraces - 1)] = {text::CurrentPage, control::PageRewind, render3d::RotationAngles};
   }
   // Input that arrives while loop frame k waits for its retrace: read at the frame's end.
-  static machine::Ticks Before(int frame) { return RetraceStart(FadeInRetraces + frame) - 8000; }
+  static machine::Ticks Before(int frame) { return RetraceStart(FadeInRetraces + static_cast<std::uint64_t>(frame)) - 8000; }
   void Press(int frame, const char* key) {
     InputEvent event;
     event.time = Before(frame);

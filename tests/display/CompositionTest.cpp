@@ -55,7 +55,7 @@ TEST(MainPalette, OneRampFromDarkBlueToWhite) {
   EXPECT_EQ(MainPalette[70 * 3 + 2], 44);
   EXPECT_EQ(MainPalette[147 * 3], 62);
   EXPECT_EQ(MainPalette[147 * 3 + 2], 62);
-  for (int entry = 0; entry < 256; ++entry) {
+  for (std::size_t entry = 0; entry < 256; ++entry) {
     ASSERT_EQ(MainPalette[entry * 3], MainPalette[entry * 3 + 1]);
     if (entry >= 148) {
       ASSERT_EQ(MainPalette[entry * 3 + 2], 63);

@@ -37,10 +37,10 @@ TEST_F(Fades, FadeInShowsEveryStepFromBlackToTheTarget) {
   display::FadeIn(target);
   // Passes at retraces 1 to 64; the DAC seen at retrace k + 1 holds the state after k - 1 steps.
   EXPECT_EQ(machine.Now(), RetraceStart(64) + DacUploadCycles);
-  for (int k = 1; k <= 63; ++k) {
+  for (std::uint64_t k = 1; k <= 63; ++k) {
     const auto& shown = recorder.dac.at(k + 1);
     for (std::size_t i = 0; i < target.size(); ++i)
-      ASSERT_EQ(shown[i], std::min<int>(target[i], k - 1)) << "retrace " << k + 1 << " byte " << i;
+      ASSERT_EQ(shown[i], std::min<int>(target[i], static_cast<int>(k) - 1)) << "retrace " << k + 1 << " byte " << i;
   }
   display::WaitRetrace();
   EXPECT_EQ(recorder.dac.at(65), target);  // 63 shown steps reach every 6-bit goal

@@ -84,7 +84,7 @@ TEST_F(Headless, RecordsTheShowAndTheEndScreen) {
   ASSERT_EQ(hold.pixels.size(), 64000u);
   ASSERT_EQ(hold.palette.size(), 256u);
   EXPECT_EQ(std::memcmp(hold.pixels.data(), display::TitlePicture, 64000), 0);
-  for (int i = 0; i < 256; ++i) {
+  for (std::size_t i = 0; i < 256; ++i) {
     const std::uint8_t* dac = display::TitlePicture + 64000 + i * 3;
     ASSERT_EQ(hold.palette[i].red, host::DacTo8Bit(dac[0]));
     ASSERT_EQ(hold.palette[i].blue, host::DacTo8Bit(dac[2]));

@@ -20,8 +20,9 @@ host::TextScreen Screen() {
 
 void Put(host::TextScreen& screen, int row, int column, const char* text, std::uint8_t attribute) {
   for (; *text; ++text, ++column) {
-    screen.cells[(row * 80 + column) * 2] = static_cast<std::uint8_t>(*text);
-    screen.cells[(row * 80 + column) * 2 + 1] = attribute;
+    const auto cell = static_cast<std::size_t>((row * 80 + column) * 2);
+    screen.cells[cell] = static_cast<std::uint8_t>(*text);
+    screen.cells[cell + 1] = attribute;
   }
 }
 

@@ -38,7 +38,7 @@ TEST_F(Devices, UnclaimedPortsFloatAndSplitWordsReachEachOwner) {
 
 TEST_F(Devices, DacTakesThreeComponentsPerEntryAndMovesOn) {
   pc::Out8(0x3C8, 254);
-  for (std::uint8_t v : {1, 2, 3, 4, 5, 0xFF, 7, 8, 9}) pc::Out8(0x3C9, v);
+  for (const int v : {1, 2, 3, 4, 5, 0xFF, 7, 8, 9}) pc::Out8(0x3C9, static_cast<std::uint8_t>(v));
   const auto& dac = machine.Video().Colours();
   EXPECT_EQ(dac[254 * 3], 1);
   EXPECT_EQ(dac[255 * 3 + 2], 0x3F);  // six bits kept

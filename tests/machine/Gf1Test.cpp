@@ -54,7 +54,7 @@ class Card : public ::testing::Test, public machine::MachineListener {
             std::uint8_t control, std::uint16_t volume = 0xFFF0, std::uint8_t pan = 7) {
     music::SelectVoice(0);
     music::WriteVoiceAddress(music::VoiceAddress::Position, start);
-    music::WriteVoiceAddress(music::VoiceAddress::LoopStart, loopStart);
+    music::WriteVoiceAddress(music::VoiceAddress::LoopBegin, loopStart);
     music::WriteVoiceAddress(music::VoiceAddress::End, end);
     WriteRegister16(0x01, frequency);
     WriteRegister16(0x09, volume);
@@ -75,7 +75,7 @@ class Card : public ::testing::Test, public machine::MachineListener {
 
 TEST_F(Card, LoopingSamplePlaysAtThePredictedPitch) {
   std::vector<std::int8_t> sine(65);
-  for (int i = 0; i < 65; ++i) sine[i] = static_cast<std::int8_t>(std::lround(100 * std::sin(2 * std::numbers::pi * i / 64)));
+  for (std::size_t i = 0; i < 65; ++i) sine[i] = static_cast<std::int8_t>(std::lround(100 * std::sin(2 * std::numbers::pi * static_cast<double>(i) / 64)));
   Upload(1000, sine);
   // Frequency value 700: 700/1024 points a frame, 64 points a period, 30,870 frames a second.
   Play(1000, 1000, 1064, 700, 0x08);

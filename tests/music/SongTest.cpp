@@ -22,7 +22,9 @@ std::vector<std::uint8_t> Korvo2() {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-int Word(const std::vector<std::uint8_t>& bytes, std::size_t at) { return bytes[at] << 8 | bytes[at + 1]; }
+std::size_t Word(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return static_cast<std::size_t>(bytes[at] << 8 | bytes[at + 1]);
+}
 
 constexpr std::size_t HeaderBytes = 1084, PatternBytes = 1024;
 

@@ -32,7 +32,8 @@ class Mesh : public ::testing::Test {
     for (int f = 0; f < 168; ++f) {
       const auto side = [&](int i, int j) {
         const Vec a = P(Faces[f][i]), b = P(Faces[f][j]);
-        return (b.x - a.x) * (z - a.z) - (b.z - a.z) * (x - a.x);
+        return static_cast<double>(b.x - a.x) * (z - static_cast<double>(a.z)) -
+               static_cast<double>(b.z - a.z) * (x - static_cast<double>(a.x));
       };
       // Lower-cap faces run counter-clockwise in (x, z): inside is left of every edge.
       if (side(0, 1) >= 0 && side(1, 2) >= 0 && side(2, 0) >= 0) return true;
@@ -69,10 +70,11 @@ TEST_F(Mesh, EveryFaceIsWoundOutward) {
       // A wall: one step along its normal leaves the letters, one step against it enters them.
       ASSERT_EQ(n.y, 0) << f;
       const Vec a = P(Faces[f][0]), b = P(Faces[f][1]), c = P(Faces[f][2]);
-      const double cx = (a.x + b.x + c.x) / 3.0, cz = (a.z + b.z + c.z) / 3.0;
+      const double cx = static_cast<double>(a.x + b.x + c.x) / 3.0, cz = static_cast<double>(a.z + b.z + c.z) / 3.0;
       const double length = std::hypot(static_cast<double>(n.x), static_cast<double>(n.z));
-      EXPECT_FALSE(InLetters(cx + n.x / length, cz + n.z / length)) << f;
-      EXPECT_TRUE(InLetters(cx - n.x / length, cz - n.z / length)) << f;
+      const double dx = static_cast<double>(n.x) / length, dz = static_cast<double>(n.z) / length;
+      EXPECT_FALSE(InLetters(cx + dx, cz + dz)) << f;
+      EXPECT_TRUE(InLetters(cx - dx, cz - dz)) << f;
     }
   }
 }

@@ -17,7 +17,7 @@ Matrix Rotation(std::uint8_t first, std::uint8_t second, std::uint8_t third) {
   RotationAngles = {first, second, third};
   BuildRotation();
   Matrix m;
-  for (int i = 0; i < 9; ++i) m[i] = RotationMatrix[i / 3][i % 3];
+  for (std::size_t i = 0; i < 9; ++i) m[i] = RotationMatrix[i / 3][i % 3];
   return m;
 }
 
@@ -142,7 +142,7 @@ TEST(IsFrontFacing, CounterClockwiseOnScreenAndEdgeOn) {
   Faces[0][1] = 1;
   Faces[0][2] = 2;
   const auto facing = [](std::array<std::int16_t, 6> p) {
-    for (int v = 0; v < 3; ++v) {
+    for (std::size_t v = 0; v < 3; ++v) {
       ScreenX[v] = p[2 * v];
       ScreenY[v] = p[2 * v + 1];
     }

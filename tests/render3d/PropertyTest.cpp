@@ -34,7 +34,7 @@ TEST(ObjectProperty, FaceOrderStaysAPermutationFromAnyAngles) {
     DrawObject();
     std::vector<std::uint16_t> order(FaceOrder + 1, FaceOrder + 1 + FaceCount);
     std::sort(order.begin(), order.end());
-    for (int f = 0; f < FaceCount; ++f) ASSERT_EQ(order[f], f) << "frame " << frame;
+    for (std::size_t f = 0; f < FaceCount; ++f) ASSERT_EQ(order[f], f) << "frame " << frame;
     for (int slot = 2; slot <= FaceCount; ++slot) ASSERT_LE(DepthKeys[slot - 1], DepthKeys[slot]);
   }
 }

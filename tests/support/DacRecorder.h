@@ -6,7 +6,7 @@
 #include "machine/Machine.h"
 
 struct DacRecorder : machine::MachineListener {
-  explicit DacRecorder(machine::Machine& machine) : machine(machine) { machine.AddListener(*this); }
+  explicit DacRecorder(machine::Machine& watched) : machine(watched) { machine.AddListener(*this); }
   ~DacRecorder() override { machine.RemoveListener(*this); }
   void OnRetrace(const machine::RetraceFrame& frame) override {
     dac[frame.retrace] = *frame.dac;

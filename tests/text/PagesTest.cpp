@@ -38,7 +38,7 @@ TEST(GlyphMap, FollowsTheTable) {
                           {123, 127, 53, 0}};
   for (const Range& r : ranges) {
     for (int code = r.first; code <= r.last; ++code) {
-      EXPECT_EQ(GlyphMap[code], r.glyph >= 0 ? r.glyph : r.firstGlyph + code - r.first) << "code " << code;
+      EXPECT_EQ(GlyphMap[static_cast<std::size_t>(code)], r.glyph >= 0 ? r.glyph : r.firstGlyph + code - r.first) << "code " << code;
     }
   }
 }

@@ -48,8 +48,8 @@ std::map<char32_t, Glyph> ReadPsf1(const std::vector<std::uint8_t>& file) {
 // Rows 2 to 13 of a character, '#' for a lit pixel.
 Glyph Drawn(const std::array<const char*, 12>& rows) {
   Glyph glyph{};
-  for (int r = 0; r < 12; ++r)
-    for (int c = 0; c < 8; ++c)
+  for (std::size_t r = 0; r < 12; ++r)
+    for (std::size_t c = 0; c < 8; ++c)
       if (rows[r][c] == '#') glyph[r + 2] |= static_cast<std::uint8_t>(0x80 >> c);
   return glyph;
 }
@@ -80,7 +80,7 @@ std::map<int, Glyph> Drawings() {
   d[0x7F] = Drawn({"        ", "        ", "   #    ", "  ###   ", " ## ##  ", "##   ## ", "##   ## ", "##   ## ", "####### ", "        ", "        ", "        "});
   // The blocks fill the whole cell, 16 rows.
   Glyph shade{}, lower{}, left{}, right{}, upper{};
-  for (int r = 0; r < 16; ++r) {
+  for (std::size_t r = 0; r < 16; ++r) {
     shade[r] = r % 2 ? 0xDD : 0x77;  // three pixels in four lit
     lower[r] = r >= 8 ? 0xFF : 0;
     left[r] = 0xF0;

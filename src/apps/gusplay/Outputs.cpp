@@ -10,7 +10,8 @@ namespace app {
 std::string ProgramLine(const machine::Machine& machine) {
   const host::TextScreen screen = host::TextScreen::Of(machine);
   std::string line;
-  for (int column = 0; column < 80; ++column) line += static_cast<char>(screen.cells[(screen.cursorRow * 80 + column) * 2]);
+  for (std::size_t column = 0; column < 80; ++column)
+    line += static_cast<char>(screen.cells[(screen.cursorRow * 80u + column) * 2]);
   const std::size_t first = line.find_first_not_of(" \0", 0, 2);
   const std::size_t last = line.find_last_not_of(" \0", std::string::npos, 2);
   return first == std::string::npos ? std::string() : line.substr(first, last - first + 1);

@@ -40,16 +40,16 @@ Dac Bios::DefaultDac() {
       {0, 0, 4}, {1, 0, 4}, {2, 0, 4}, {3, 0, 4}, {4, 0, 4}, {4, 0, 3}, {4, 0, 2}, {4, 0, 1},
       {4, 0, 0}, {4, 1, 0}, {4, 2, 0}, {4, 3, 0}, {4, 4, 0}, {3, 4, 0}, {2, 4, 0}, {1, 4, 0},
       {0, 4, 0}, {0, 4, 1}, {0, 4, 2}, {0, 4, 3}, {0, 4, 4}, {0, 3, 4}, {0, 2, 4}, {0, 1, 4}};
-  for (int i = 0; i < 16; ++i) std::copy_n(Ega[i], 3, &dac[i * 3]);
-  for (int i = 0; i < 16; ++i) std::fill_n(&dac[(16 + i) * 3], 3, Greys[i]);
-  for (int block = 0; block < 9; ++block)
-    for (int hue = 0; hue < 24; ++hue)
-      for (int c = 0; c < 3; ++c) dac[(32 + block * 24 + hue) * 3 + c] = Levels[block][Wheel[hue][c]];
+  for (std::size_t i = 0; i < 16; ++i) std::copy_n(Ega[i], 3, &dac[i * 3]);
+  for (std::size_t i = 0; i < 16; ++i) std::fill_n(&dac[(16 + i) * 3], 3, Greys[i]);
+  for (std::size_t block = 0; block < 9; ++block)
+    for (std::size_t hue = 0; hue < 24; ++hue)
+      for (std::size_t c = 0; c < 3; ++c) dac[(32 + block * 24 + hue) * 3 + c] = Levels[block][Wheel[hue][c]];
   return dac;
 }
 
 void Bios::SetVideoMode(std::uint8_t mode) {
-  const std::uint8_t number = mode & ~KeepMemory;
+  const std::uint8_t number = mode & static_cast<std::uint8_t>(~KeepMemory);
   if (number != TextMode && number != GraphicsMode) return;  // other modes are not fitted to this machine
   if (number == GraphicsMode) {
     if (!(mode & KeepMemory)) std::memset(memory_.At(GraphicsSegment), 0, 0x10000);
@@ -66,7 +66,7 @@ void Bios::SetVideoMode(std::uint8_t mode) {
 }
 
 void Bios::SetCursor(std::uint8_t page, std::uint8_t row, std::uint8_t column) {
-  std::uint8_t* position = memory_.At(data::DataSegment, data::CursorPositions + 2 * (page & 7));
+  std::uint8_t* position = memory_.At(data::DataSegment, static_cast<std::uint16_t>(data::CursorPositions + 2 * (page & 7)));
   position[0] = column;
   position[1] = row;
 }

@@ -151,7 +151,7 @@ void Machine::DeliverInterrupts() {
       bool& enabled;
       ~Return() { enabled = true; }
     } iret{interruptsEnabled_};
-    Dispatch(vectors_[pc::pic::VectorBase + irq]);
+    Dispatch(vectors_[static_cast<std::size_t>(pc::pic::VectorBase + irq)]);
   }
 }
 

@@ -58,7 +58,7 @@ std::uint8_t Vga::In8(std::uint16_t port) {
     case pc::vga::InputStatus1:
       return ReadInputStatus();
     case pc::vga::DacData: {
-      const std::uint8_t value = dac_[readIndex_ * 3 + readComponent_];
+      const std::uint8_t value = dac_[readIndex_ * 3u + readComponent_];
       if (++readComponent_ == 3) {
         readComponent_ = 0;
         ++readIndex_;
@@ -84,7 +84,7 @@ void Vga::Out8(std::uint16_t port, std::uint8_t value) {
       break;
     case pc::vga::DacData:
       // The DAC keeps 6 bits a component; the top two bits of the byte are dropped.
-      dac_[writeIndex_ * 3 + writeComponent_] = value & 0x3F;
+      dac_[writeIndex_ * 3u + writeComponent_] = value & 0x3F;
       if (++writeComponent_ == 3) {
         writeComponent_ = 0;
         ++writeIndex_;  // wraps from 255 to 0, as the 8-bit index register does

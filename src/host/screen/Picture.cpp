@@ -38,7 +38,7 @@ void TakeTextPicture(const machine::Machine& machine, std::uint64_t retrace, Pic
 
 void ConvertPicture(const Picture& picture, PixelLayout layout, std::vector<std::uint32_t>& into) {
   std::uint32_t colours[256];
-  for (int i = 0; i < 256; ++i) {
+  for (std::size_t i = 0; i < 256; ++i) {
     const std::uint32_t red = picture.palette[i * 3], green = picture.palette[i * 3 + 1],
                         blue = picture.palette[i * 3 + 2];
     colours[i] = layout == PixelLayout::Argb8888 ? 0xFF000000u | red << 16 | green << 8 | blue

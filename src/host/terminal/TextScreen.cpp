@@ -15,10 +15,10 @@ constexpr int Rows = 25;
 constexpr int CgaToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 std::uint8_t Character(const TextScreen& screen, int row, int column) {
-  return screen.cells[(row * Columns + column) * 2];
+  return screen.cells[static_cast<std::size_t>((row * Columns + column) * 2)];
 }
 std::uint8_t Attribute(const TextScreen& screen, int row, int column) {
-  return screen.cells[(row * Columns + column) * 2 + 1];
+  return screen.cells[static_cast<std::size_t>((row * Columns + column) * 2 + 1)];
 }
 bool BlankCharacter(std::uint8_t c) { return c == 0x00 || c == 0x20 || c == 0xFF; }
 

@@ -31,7 +31,7 @@ constexpr std::uint8_t Blue[RampEntries] = {
 
 constexpr Palette BuildMainPalette() {
   Palette palette{};
-  for (int entry = 0; entry < 256; ++entry) {
+  for (std::size_t entry = 0; entry < 256; ++entry) {
     const bool ramp = entry < RampEntries;
     palette[entry * 3] = ramp ? RedGreen[entry] : 63;
     palette[entry * 3 + 1] = ramp ? RedGreen[entry] : 63;

@@ -22,8 +22,8 @@ void SetTextMode() { pc::BiosSetVideoMode(TextMode); }
 
 void BlackPalette() {
   pc::Out8(DacWriteIndex, 0);
-  for (int entry = 0; entry < 256; ++entry) {
-    for (int component = 0; component < 3; ++component) {
+  for (std::size_t entry = 0; entry < 256; ++entry) {
+    for (std::size_t component = 0; component < 3; ++component) {
       CurrentPalette[entry * 3 + component] = 0;
       pc::Out8(DacData, 0);
     }

@@ -34,7 +34,7 @@ inline constexpr std::uint8_t VoiceLooping = pc::gf1::Loop;
 
 // The address register pairs of a voice: the high register's number.
 enum class VoiceAddress : std::uint8_t {
-  LoopStart = pc::gf1::LoopStartHigh,
+  LoopBegin = pc::gf1::LoopStartHigh,  // where the loop starts (LoopStart is the instruments' table)
   End = pc::gf1::EndHigh,
   Position = pc::gf1::PositionHigh
 };

@@ -35,7 +35,7 @@ std::uint16_t CarriedOffset(const ChannelState& channel) {
 
 void SetSampleBounds(const ChannelState& channel) {
   WriteVoiceAddress(VoiceAddress::End, channel.SampleStart + channel.SampleEnd);
-  WriteVoiceAddress(VoiceAddress::LoopStart, channel.SampleStart + channel.LoopStart);
+  WriteVoiceAddress(VoiceAddress::LoopBegin, channel.SampleStart + channel.LoopStart);
 }
 
 void MoveVoice(const ChannelState& channel) {

@@ -8,11 +8,11 @@ namespace {
 constexpr std::array<std::uint8_t, 128> BuildGlyphMap() {
   std::array<std::uint8_t, 128> map{};
   map.fill(BlankGlyph);
-  for (int letter = 0; letter < 26; ++letter) {
+  for (std::size_t letter = 0; letter < 26; ++letter) {
     map['A' + letter] = static_cast<std::uint8_t>(letter);
     map['a' + letter] = static_cast<std::uint8_t>(letter);
   }
-  for (int digit = 1; digit <= 9; ++digit) map['0' + digit] = static_cast<std::uint8_t>(25 + digit);
+  for (std::size_t digit = 1; digit <= 9; ++digit) map['0' + digit] = static_cast<std::uint8_t>(25 + digit);
   map['0'] = 35;
   const char punctuation[] = "!\"#&@/()=-:.,'";  // glyphs 36 to 49 in this order
   for (int i = 0; i < 14; ++i) map[static_cast<unsigned char>(punctuation[i])] = static_cast<std::uint8_t>(36 + i);
