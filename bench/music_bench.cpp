@@ -27,7 +27,8 @@
 namespace {
 
 constexpr int Repeats = 3;
-constexpr int OutputRate = 48000;
+// What the peers are asked for, as our conversion gives it.
+[[maybe_unused]] constexpr int OutputRate = 48000;
 
 // The 48 kHz output, made and thrown away.
 class Sink final : public machine::MachineListener {

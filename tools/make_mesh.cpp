@@ -35,7 +35,6 @@ struct Letter {
 
 constexpr int CapVertices = 180;
 constexpr int CapFaces = 168;
-constexpr int HalfHeight = 330;   // letters run from z = -330 to 330
 constexpr int HalfDepth = 75;     // the caps lie at y = -75 and y = +75
 constexpr double Gap = 40;        // between letters
 

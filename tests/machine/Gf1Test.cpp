@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <vector>
 
 #include "machine/Machine.h"
@@ -205,3 +206,68 @@ TEST(CardPort, ACardAnswersOnlyAtItsOwnBase) {
 }
 
 }  // namespace
+
+// The steady runs against the plain path, frame by frame, on voices set at
+// random: forward, backward, looping and bidirectional waves, ramps up and
+// down at every rate, volumes and pans stepped by writes between blocks.
+TEST(Gf1SteadyRuns, GiveWhatThePlainPathGives) {
+  struct Heard final : machine::MachineListener {
+    bool WantsAudio() const override { return true; }
+    void OnAudio(const machine::AudioChunk& chunk) override {
+      samples.insert(samples.end(), chunk.samples.begin(), chunk.samples.end());
+    }
+    std::vector<std::int16_t> samples;
+  };
+  std::mt19937 random(30870);
+  const auto pick = [&random](std::uint32_t low, std::uint32_t high) {
+    return std::uniform_int_distribution<std::uint32_t>(low, high)(random);
+  };
+  for (int trial = 0; trial < 100; ++trial) {
+    const std::uint32_t seed = pick(0, UINT32_MAX);
+    std::vector<std::int16_t> heard[2];
+    for (const bool steady : {true, false}) {
+      std::mt19937 settings(seed);
+      const auto value = [&settings](std::uint32_t low, std::uint32_t high) {
+        return std::uniform_int_distribution<std::uint32_t>(low, high)(settings);
+      };
+      machine::Machine machine;
+      const pc::PlatformScope scope(machine);
+      machine.Card().UseSteadyRuns(steady);
+      Heard output;
+      machine.AddListener(output);
+      music::GusBasePort = 0x220;
+      music::InitCard();
+      music::EnableOutput();
+      for (std::uint32_t address = 0; address < 4096; ++address)
+        music::PokeDram(address, static_cast<std::uint8_t>(value(0, 255)));
+      for (int block = 0; block < 12; ++block) {
+        for (std::uint8_t voice = 0; voice < 4; ++voice) {
+          music::SelectVoice(voice);
+          if (block == 0 || value(0, 3) == 0) {
+            const std::uint32_t start = value(0, 2000), end = start + value(2, 2000);
+            music::WriteVoiceAddress(music::VoiceAddress::LoopBegin, start);
+            music::WriteVoiceAddress(music::VoiceAddress::End, end);
+            music::WriteVoiceAddress(music::VoiceAddress::Position, value(start, end));
+            WriteRegister16(pc::gf1::FrequencyControl, static_cast<std::uint16_t>(value(1, 0xFFFF)));
+            const std::uint8_t controls[] = {0x00, pc::gf1::Loop, pc::gf1::Loop | pc::gf1::Bidirectional,
+                                             pc::gf1::Backwards, pc::gf1::Loop | pc::gf1::Backwards};
+            WriteRegister8(pc::gf1::VoiceControl, controls[value(0, 4)]);
+          }
+          WriteRegister16(pc::gf1::CurrentVolume, static_cast<std::uint16_t>(value(0, 0xFFF) << 4));
+          WriteRegister8(pc::gf1::PanPosition, static_cast<std::uint8_t>(value(0, 15)));
+          WriteRegister8(pc::gf1::RampStart, static_cast<std::uint8_t>(value(0x04, 0x80)));
+          WriteRegister8(pc::gf1::RampEnd, static_cast<std::uint8_t>(value(0x80, 0xFC)));
+          WriteRegister8(pc::gf1::RampRate, static_cast<std::uint8_t>(value(0, 255)));
+          const std::uint8_t ramps[] = {pc::gf1::Stopped, 0x00, pc::gf1::Backwards, pc::gf1::Loop,
+                                        pc::gf1::Loop | pc::gf1::Bidirectional};
+          WriteRegister8(pc::gf1::RampControl, ramps[value(0, 4)]);
+        }
+        machine.WaitUntil(machine.Now() + value(10, 20000));
+      }
+      machine.FlushAudio();
+      heard[steady ? 0 : 1] = output.samples;
+    }
+    ASSERT_GT(heard[0].size(), 1000u);
+    ASSERT_EQ(heard[0], heard[1]) << "trial " << trial << ", seed " << seed;
+  }
+}

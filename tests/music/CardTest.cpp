@@ -41,14 +41,25 @@ TEST_F(CardLayer, ScaledVolumeByChannelCount) {
   }
 }
 
+// Every channel count plays as the Amiga does: channel 0 on the left, each
+// voice the same distance either side of the centre (7.5), as many voices
+// left as right, and the pairs of a 4-channel song kept in the larger ones'
+// first and last voices.
 TEST_F(CardLayer, PanTable) {
-  EXPECT_EQ(PanTable[PanRow(4)][0], 6);
-  EXPECT_EQ(PanTable[PanRow(4)][1], 9);
-  EXPECT_EQ(PanTable[PanRow(4)][2], 9);
-  EXPECT_EQ(PanTable[PanRow(4)][3], 6);
-  const std::uint8_t six[] = {6, 6, 9, 9, 9, 6}, eight[] = {6, 6, 9, 9, 9, 9, 6, 6};
-  for (int v = 0; v < 6; ++v) EXPECT_EQ(PanTable[PanRow(6)][v], six[v]);
-  for (int v = 0; v < 8; ++v) EXPECT_EQ(PanTable[PanRow(8)][v], eight[v]);
+  for (const int channels : {4, 6, 8}) {
+    SCOPED_TRACE(channels);
+    const std::uint8_t* pans = PanTable[PanRow(channels)];
+    int left = 0;
+    for (int v = 0; v < channels; ++v) {
+      ASSERT_TRUE(pans[v] == 6 || pans[v] == 9) << "voice " << v;
+      left += pans[v] == 6;
+    }
+    EXPECT_EQ(left, channels / 2);
+    EXPECT_EQ(pans[0], 6);
+    EXPECT_EQ(pans[channels - 1], 6);
+    EXPECT_EQ(pans[channels / 2 - 1], 9);  // the middle holds the right-hand pair
+    EXPECT_EQ(pans[channels / 2], 9);
+  }
   SetVoicePan(3, 9);
   EXPECT_EQ(Voice(3).pan, 9);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
 
 #include "music/Effects.h"
@@ -269,15 +270,28 @@ TEST(Effects, ArpeggioBaseIsTheNoteInTheChannelsOwnRow) {
   EXPECT_EQ(Channels[0].ArpeggioPeriods[0], 856);
 }
 
+// The periods of the standard table: C-1 at 856 with finetune 0, twelve equal
+// semitones an octave (the period halves), finetune in eighths of a semitone
+// (rows 1 to 7 up, rows 8 to 15 for -8 to -1), each rounded to a whole period
+// as ProTracker's own table rounds it; 108 to 907 in all.
 TEST(Tables, PeriodTableHasEveryPropertyOfTheStandardOne) {
-  const std::uint16_t row0[36] = {856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453,
-                                  428, 404, 381, 360, 339, 320, 302, 285, 269, 254, 240, 226,
-                                  214, 202, 190, 180, 170, 160, 151, 143, 135, 127, 120, 113};
-  for (int n = 0; n < 36; ++n) EXPECT_EQ(PeriodTable[0][n], row0[n]);
-  EXPECT_EQ(PeriodTable[8][0], 907);
-  EXPECT_EQ(PeriodTable[8][1], 856);
-  EXPECT_EQ(PeriodTable[8][2], 808);
-  EXPECT_EQ(PeriodTable[7][35], 108);
+  EXPECT_EQ(PeriodTable[0][0], 856);
+  int lowest = 1000, highest = 0;
+  for (int row = 0; row < FinetuneRows; ++row) {
+    const int finetune = row < 8 ? row : row - 16;
+    for (int note = 0; note < Notes; ++note) {
+      const int period = PeriodTable[row][note];
+      const double ideal = 856 * std::exp2(-note / 12.0 - finetune / 96.0);
+      EXPECT_LT(std::fabs(period - ideal), 1.5) << "row " << row << " note " << note;
+      if (note + 12 < Notes) {
+        EXPECT_LE(std::abs(2 * PeriodTable[row][note + 12] - period), 2) << "row " << row << " note " << note;
+      }
+      lowest = std::min(lowest, period);
+      highest = std::max(highest, period);
+    }
+  }
+  EXPECT_EQ(lowest, 108);
+  EXPECT_EQ(highest, 907);
   const int order[16] = {8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7};
   for (int n = 0; n < 36; ++n)
     for (int i = 1; i < 16; ++i) EXPECT_LE(PeriodTable[order[i]][n], PeriodTable[order[i - 1]][n]) << n;

@@ -6,6 +6,7 @@
 
 #include "display/Composition.h"
 #include "render3d/Ordering.h"
+#include "render3d/Division.h"
 #include "render3d/Mesh.h"
 #include "render3d/ScanConversion.h"
 #include "render3d/Spans.h"
@@ -162,6 +163,27 @@ TEST_F(Raster, DrawObjectColoursCornersWithTheFaceParity) {
   FaceOrder[2] = 1;
   DrawObject();
   EXPECT_EQ(FrameBuffer[10 * 320 + 10], 127);  // face 0, even
+}
+
+// The reciprocal division against the compiler's '/' for every divisor it
+// serves and past them: every numerator near 0, and numerators at, just
+// under and just over multiples of the divisor up to and past 2^48, either sign.
+TEST(Division, TruncatesAsDividingDoes) {
+  std::vector<std::int64_t> numerators;
+  for (std::int64_t n = -3000; n <= 3000; ++n) numerators.push_back(n);
+  for (std::int32_t d = 1; d <= ReciprocalDivisors + 64; ++d) {
+    std::vector<std::int64_t> near = numerators;
+    for (std::int64_t multiple = d; multiple < (std::int64_t{1} << 50); multiple = multiple * 3 + d)
+      for (const std::int64_t offset : {-1, 0, 1}) {
+        near.push_back(multiple + offset);
+        near.push_back(-(multiple + offset));
+      }
+    for (const std::int64_t edge : {(std::int64_t{1} << 48) - 1, std::int64_t{1} << 48, (std::int64_t{1} << 48) + 1}) {
+      near.push_back(edge);
+      near.push_back(-edge);
+    }
+    for (const std::int64_t n : near) ASSERT_EQ(DivideTruncating(n, d), n / d) << n << " / " << d;
+  }
 }
 
 }  // namespace

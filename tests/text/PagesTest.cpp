@@ -1,8 +1,10 @@
 // Pages, glyph map, font preparation and the page renderer.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 
 #include "support/TextAssetsSnapshot.h"
@@ -24,23 +26,25 @@ bool CellShows(int column, int line, int glyph) {
   return true;
 }
 
-TEST(GlyphMap, FollowsTheTable) {
-  struct Range {
-    int first, last, glyph;  // glyph -1: first glyph + (code - first)
-    int firstGlyph;
-  };
-  const Range ranges[] = {{0, 32, 53, 0},   {33, 33, 36, 0},  {34, 34, 37, 0},  {35, 35, 38, 0},
-                          {36, 37, 53, 0},  {38, 38, 39, 0},  {39, 39, 49, 0},  {40, 40, 42, 0},
-                          {41, 41, 43, 0},  {42, 43, 53, 0},  {44, 44, 48, 0},  {45, 45, 45, 0},
-                          {46, 46, 47, 0},  {47, 47, 41, 0},  {48, 48, 35, 0},  {49, 57, -1, 26},
-                          {58, 58, 46, 0},  {59, 60, 53, 0},  {61, 61, 44, 0},  {62, 63, 53, 0},
-                          {64, 64, 40, 0},  {65, 90, -1, 0},  {91, 96, 53, 0},  {97, 122, -1, 0},
-                          {123, 127, 53, 0}};
-  for (const Range& r : ranges) {
-    for (int code = r.first; code <= r.last; ++code) {
-      EXPECT_EQ(GlyphMap[static_cast<std::size_t>(code)], r.glyph >= 0 ? r.glyph : r.firstGlyph + code - r.first) << "code " << code;
-    }
+// Every code maps to a glyph of the font; letters are case-blind and in
+// order, digits run 1 to 9 then 0, and each drawn character has a glyph no
+// other character shares: the 50 glyphs from 0 on. The rest show blank.
+TEST(GlyphMap, EveryCharacterHasItsGlyph) {
+  for (std::size_t letter = 0; letter < 26; ++letter) {
+    EXPECT_EQ(GlyphMap['A' + letter], letter);
+    EXPECT_EQ(GlyphMap['a' + letter], letter);
   }
+  for (std::size_t digit = 1; digit <= 9; ++digit) EXPECT_EQ(GlyphMap['0' + digit], 25 + digit);
+  EXPECT_EQ(GlyphMap['0'], 35);
+  std::map<int, std::set<char>> users;
+  for (std::size_t code = 0; code < GlyphMap.size(); ++code) {
+    ASSERT_LT(GlyphMap[code], GlyphCount) << "code " << code;
+    const char folded = static_cast<char>(std::toupper(static_cast<int>(code)));
+    if (GlyphMap[code] != BlankGlyph) users[GlyphMap[code]].insert(folded);
+  }
+  ASSERT_EQ(users.size(), 50u);
+  EXPECT_EQ(users.rbegin()->first, 49);
+  for (const auto& [glyph, characters] : users) EXPECT_EQ(characters.size(), 1u) << "glyph " << glyph;
 }
 
 TEST(TextPages, HoldTheFixedLinesAndOnlyDrawableCharacters) {

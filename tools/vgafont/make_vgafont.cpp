@@ -32,7 +32,7 @@ std::map<char32_t, Glyph> ReadPsf1(const std::vector<std::uint8_t>& file) {
   for (std::size_t g = 0; g < count && at + 1 < file.size(); ++g) {
     bool sequence = false;
     for (; at + 1 < file.size(); at += 2) {
-      const char32_t code = file[at] | file[at + 1] << 8;
+      const auto code = static_cast<char32_t>(file[at] | file[at + 1] << 8);
       if (code == 0xFFFF) break;
       if (code == 0xFFFE) sequence = true;
       if (sequence || glyphs.count(code)) continue;

@@ -266,7 +266,7 @@ void Gf1::RenderVoice(Voice& state, std::int32_t* mix, std::size_t frames) const
   for (std::size_t f = 0; f < frames && !Silent(voice);) {
     const bool waveRuns = !(voice.control & (Stopped | StopRequest));
     const bool rampRuns = !(voice.rampControl & (Stopped | StopRequest));
-    const std::size_t steady = waveRuns ? std::min(frames - f, SteadyFrames(voice, rampRuns)) : 0;
+    const std::size_t steady = waveRuns && steadyRuns_ ? std::min(frames - f, SteadyFrames(voice, rampRuns)) : 0;
     if (steady > 0) {
       PlaySteady(voice, mix + 2 * f, steady);
       if (rampRuns) voice.rampCountdown = static_cast<std::uint16_t>(voice.rampCountdown - steady);

@@ -63,6 +63,10 @@ class Gf1 final : public PortDevice {
   int ActiveVoices() const { return activeVoices_; }
   const Voice& VoiceState(int voice) const { return voices_[static_cast<std::size_t>(voice)]; }
   std::uint8_t Peek(std::uint32_t address) const { return memory_[address & (MemoryBytes - 1)]; }
+  // Off: every frame of every voice takes the plain path, one sample and one
+  // step at a time. The steady runs must give exactly what it gives; tests
+  // hold them to it.
+  void UseSteadyRuns(bool use) { steadyRuns_ = use; }
 
  private:
   std::uint16_t ReadRegister();
@@ -99,6 +103,7 @@ class Gf1 final : public PortDevice {
   Ticks frameDue_ = 0;  // the tick by which the next frame has ended
   std::vector<AudioChunk> output_;
   std::vector<std::int32_t> mix_;  // left and right sums of a block of frames
+  bool steadyRuns_ = true;
 };
 
 }  // namespace machine
