@@ -4,13 +4,16 @@
 # (all but the minute of sound under load, a timing test).
 BUILD ?= build
 SANITIZED ?= build-sanitized
+CLANG ?= build-clang
 JOBS ?= $(shell nproc)
+# CI: WERROR=ON, every compiler warning an error.
+WERROR ?= OFF
 
 WEB ?= build-web
 FUZZED ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all setup configure build test test-sanitized test-sound test-web run web serve bench fuzz screenshots clean
+.PHONY: all setup configure build test test-sanitized test-clang test-sound test-web run web serve bench fuzz format screenshots clean
 
 all: build
 
@@ -18,7 +21,7 @@ setup:
 	@tools/install-packages.sh
 
 configure: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release > /dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DWERROR=$(WERROR) > /dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -30,10 +33,17 @@ test: build
 	@$(MAKE) --no-print-directory test-sanitized
 
 test-sanitized: setup
-	@cmake -S . -B $(SANITIZED) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON > /dev/null
+	@cmake -S . -B $(SANITIZED) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DWERROR=$(WERROR) > /dev/null
 	@cmake --build $(SANITIZED) -j $(JOBS)
 	@cd $(SANITIZED) && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -LE sound
+
+# The same sources built and tested with clang (the sound under load aside).
+test-clang:
+	@tools/install-packages.sh clang
+	@CC=clang CXX=clang++ cmake -S . -B $(CLANG) -DCMAKE_BUILD_TYPE=Release -DWERROR=$(WERROR) > /dev/null
+	@cmake --build $(CLANG) -j $(JOBS)
+	@cd $(CLANG) && ctest --output-on-failure -j $(JOBS) -LE sound
 
 # The window's sound through a real PulseAudio server under load (60 s), alone.
 test-sound: build
@@ -68,10 +78,15 @@ screenshots: build
 # The fuzz targets under ASan and UBSan with clang's libFuzzer, FUZZ_SECONDS each.
 fuzz:
 	@tools/install-packages.sh fuzz
-	@CC=clang CXX=clang++ cmake -S . -B $(FUZZED) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DFUZZ=ON \
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZED) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DFUZZ=ON -DWERROR=$(WERROR) \
 	  -DBUILD_TESTING=OFF > /dev/null
 	@cmake --build $(FUZZED) -j $(JOBS) --target fuzz_module fuzz_options fuzz_polygon
 	@tools/fuzz.sh $(FUZZED) $(FUZZ_SECONDS)
 
+# Every C++ source in the project's style (.clang-format).
+format:
+	@tools/install-packages.sh format
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
 clean:
-	rm -rf $(BUILD) $(SANITIZED) $(FUZZED) $(WEB)
+	rm -rf $(BUILD) $(SANITIZED) $(CLANG) $(FUZZED) $(WEB)

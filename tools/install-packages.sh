@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running need, when
 # any is missing. Uses sudo when not root. With "bench", also the MOD players
-# the music benchmark measures side by side; with "fuzz", clang and libFuzzer.
+# the music benchmark measures side by side; with "fuzz", clang and libFuzzer;
+# with "clang", clang; with "format", clang-format.
 set -euo pipefail
 
 packages=(
@@ -16,6 +17,8 @@ packages=(
 command -v npm > /dev/null || packages+=(npm)
 [ "${1:-}" = bench ] && packages+=(libopenmpt-dev libxmp-dev libsamplerate0-dev libspeexdsp-dev)
 [ "${1:-}" = fuzz ] && packages+=(clang libfuzzer-14-dev)
+[ "${1:-}" = clang ] && packages+=(clang)
+[ "${1:-}" = format ] && packages+=(clang-format)
 
 missing=()
 for package in "${packages[@]}"; do
