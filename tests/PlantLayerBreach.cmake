@@ -50,6 +50,6 @@ execute_process(COMMAND ${COMPILER} -std=c++20 -fsyntax-only ${flags} ${WORK}/pl
 if(result EQUAL 0)
   message(FATAL_ERROR "a program file that includes machine/Machine.h compiled")
 endif()
-if(NOT message MATCHES "planted.cpp:2:[0-9:]* fatal error: machine/Machine.h")
+if(NOT message MATCHES "planted.cpp:2:[0-9:]* fatal error: '?machine/Machine.h")
   message(FATAL_ERROR "the compiler did not name the planted include: ${message}")
 endif()
