@@ -14,6 +14,7 @@
 #include <string>
 
 #include "invite/Invitation.h"
+#include "cli/KeyNames.h"
 #include "control/StartUp.h"
 #include "machine/Machine.h"
 #include "music/Player.h"
@@ -99,8 +100,8 @@ class Soak final : public machine::MachineListener {
     event.time = now;
     switch (step_++ % 5) {
       case 0:
-      case 1: event.key = *machine::KeystrokeForName("Right"); break;
-      case 2: event.key = *machine::KeystrokeForName("Left"); break;
+      case 1: event.key = *host::KeystrokeForName("Right"); break;
+      case 2: event.key = *host::KeystrokeForName("Left"); break;
       default: {
         event.kind = machine::InputEvent::Kind::Hold;
         event.shift = step_ % 5 == 4 ? machine::ShiftKey::RightShift : machine::ShiftKey::Ctrl;

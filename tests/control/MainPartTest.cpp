@@ -4,6 +4,7 @@
 #include <map>
 
 #include "support/BusTiming.h"
+#include "cli/KeyNames.h"
 #include "support/TextAssetsSnapshot.h"
 #include "control/MainPart.h"
 #include "display/Composition.h"
@@ -47,7 +48,7 @@ class MainPartRun : public ::testing::Test, public machine::MachineListener {
   void Press(int frame, const char* key) {
     InputEvent event;
     event.time = Before(frame);
-    event.key = *machine::KeystrokeForName(key);
+    event.key = *host::KeystrokeForName(key);
     machine.ScheduleInput(event);
   }
   void Hold(int frame, machine::ShiftKey key, bool down) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sdl/FrameMailbox.h"
+#include "cli/KeyNames.h"
 #include "sdl/InputMailbox.h"
 
 namespace {
@@ -83,7 +84,7 @@ TEST(InputMailbox, KeysArriveOnceAtTheMachinesTimeAndTheCloseButtonStopsIt) {
   host::InputMailbox input;
   machine.WaitUntil(5000);
   machine::InputEvent right;
-  right.key = *machine::KeystrokeForName("Right");
+  right.key = *host::KeystrokeForName("Right");
   input.Post(right);
   input.Deliver(machine);
   input.Deliver(machine);  // nothing new

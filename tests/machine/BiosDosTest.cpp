@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "machine/Machine.h"
+#include "cli/KeyNames.h"
 #include "pc/Platform.h"
 
 namespace {
@@ -20,7 +21,7 @@ using machine::ShiftKey;
 InputEvent Press(machine::Ticks time, const char* name) {
   InputEvent event;
   event.time = time;
-  event.key = *machine::KeystrokeForName(name);
+  event.key = *host::KeystrokeForName(name);
   return event;
 }
 
@@ -41,10 +42,10 @@ TEST(Keyboard, KeysGiveTheirBiosCodes) {
                         Case{"Down", {0x50, 0}}, Case{"Escape", {0x01, 27}}, Case{"Enter", {0x1C, 13}},
                         Case{"F12", {0x86, 0}}, Case{"A", {0x1E, 'a'}}, Case{"0", {0x0B, '0'}},
                         Case{"KP8", {0x48, '8'}}, Case{"KP0", {0x52, '0'}}}) {
-    EXPECT_EQ(machine::KeystrokeForName(c.name), c.key) << c.name;
+    EXPECT_EQ(host::KeystrokeForName(c.name), c.key) << c.name;
   }
-  EXPECT_FALSE(machine::KeystrokeForName("Shift"));
-  EXPECT_FALSE(machine::KeystrokeForName("left"));
+  EXPECT_FALSE(host::KeystrokeForName("Shift"));
+  EXPECT_FALSE(host::KeystrokeForName("left"));
 }
 
 TEST(Keyboard, BufferHoldsFifteenAndDropsTheRest) {
@@ -69,7 +70,7 @@ TEST(Keyboard, CtrlChangesArrowsAndLettersAsTheBiosDoes) {
   for (const auto& c : cases) {
     Machine machine;
     machine.Keys().SetHeld(ShiftKey::Ctrl, true);
-    EXPECT_EQ(machine.Keys().Press(*machine::KeystrokeForName(c.key)), c.stored) << c.key;
+    EXPECT_EQ(machine.Keys().Press(*host::KeystrokeForName(c.key)), c.stored) << c.key;
     if (c.stored) {
       EXPECT_EQ(*machine.Keys().Take(), c.given) << c.key;
     }

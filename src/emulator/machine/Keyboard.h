@@ -3,7 +3,6 @@
 // interrupt 16h read, and the shift-flags byte at 0040:0017.
 #include <cstdint>
 #include <optional>
-#include <string_view>
 
 #include "machine/Memory.h"
 #include "pc/Pc.h"
@@ -14,11 +13,6 @@ using pc::Keystroke;
 
 // Keys whose held state the BIOS keeps in the shift-flags byte (its bit number).
 enum class ShiftKey : std::uint8_t { RightShift = 0, LeftShift = 1, Ctrl = 2 };
-
-// A key of a US keyboard by name (Left, Escape, F1, A, 7, KP7, ...): what the
-// BIOS gives for it with no Shift held and Num Lock on.
-std::optional<Keystroke> KeystrokeForName(std::string_view name);
-std::optional<ShiftKey> ShiftKeyForName(std::string_view name);
 
 class Keyboard {
  public:

@@ -1,4 +1,5 @@
 #include "cli/KeyScript.h"
+#include "cli/KeyNames.h"
 
 #include <algorithm>
 #include <cctype>
@@ -40,7 +41,7 @@ std::vector<machine::InputEvent> ParseKeyScript(const std::string& script, std::
     machine::InputEvent event;
     event.time = *time;
     if (!name.empty() && (name[0] == '+' || name[0] == '-')) {
-      const auto shift = machine::ShiftKeyForName(name.substr(1));
+      const auto shift = host::ShiftKeyForName(name.substr(1));
       if (!shift) {
         *error = "--keys: '" + item + "': only LShift, RShift and Ctrl can be held (+NAME) or released (-NAME)";
         return false;
@@ -48,7 +49,7 @@ std::vector<machine::InputEvent> ParseKeyScript(const std::string& script, std::
       event.kind = name[0] == '+' ? machine::InputEvent::Kind::Hold : machine::InputEvent::Kind::Release;
       event.shift = *shift;
     } else {
-      const auto key = machine::KeystrokeForName(name);
+      const auto key = host::KeystrokeForName(name);
       if (!key) {
         *error = "--keys: unknown key '" + name +
                  "' (keys: Left Right Up Down Escape Enter Space Tab Backspace F1..F12 A..Z 0..9 KP0..KP9)";

@@ -1,4 +1,5 @@
 #include "sdl/KeyMap.h"
+#include "cli/KeyNames.h"
 
 #include <string>
 
@@ -32,7 +33,7 @@ std::optional<machine::Keystroke> KeystrokeForScancode(SDL_Scancode scancode) {
       default: return std::nullopt;
     }
   }
-  return machine::KeystrokeForName(name);
+  return host::KeystrokeForName(name);
 }
 
 std::optional<machine::InputEvent> HeldKeys::Change(SDL_Scancode scancode, bool down, machine::Ticks time) {

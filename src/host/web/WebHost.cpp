@@ -1,4 +1,5 @@
 #include "web/WebHost.h"
+#include "cli/KeyNames.h"
 
 #include <emscripten.h>
 
@@ -81,11 +82,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void PageKey(const char* name, int kind) {
   machine::InputEvent event;
   event.time = RunningMachine->Now();
   if (kind == 0) {
-    const auto key = machine::KeystrokeForName(name);
+    const auto key = host::KeystrokeForName(name);
     if (!key) return;
     event.key = *key;
   } else {
-    const auto shift = machine::ShiftKeyForName(name);
+    const auto shift = host::ShiftKeyForName(name);
     if (!shift) return;
     event.kind = kind == 1 ? machine::InputEvent::Kind::Hold : machine::InputEvent::Kind::Release;
     event.shift = *shift;
