@@ -44,10 +44,10 @@ std::vector<std::uint8_t> BusyModule(int channels) {
     if (i < Instruments) samples.push_back(SampleData(i));
     const std::size_t words = i < Instruments ? samples.back().size() / 2 : 0;
     Word(out, words);
-    out.push_back(0);                          // finetune
-    out.push_back(i < Instruments ? 48 : 0);   // volume
-    Word(out, 0);                              // loop start
-    Word(out, i < 3 ? words : 1);              // loop length: the whole sample, or none
+    out.push_back(0);                         // finetune
+    out.push_back(i < Instruments ? 48 : 0);  // volume
+    Word(out, 0);                             // loop start
+    Word(out, i < 3 ? words : 1);             // loop length: the whole sample, or none
   }
   out.push_back(Patterns);
   out.push_back(0);

@@ -11,10 +11,10 @@ namespace bench {
 class SincFilter {
  public:
   struct Design {
-    int taps = 64;           // input frames under the window, even
-    double cutoff = 0.46;    // -6 dB point, in cycles per input frame (0.5 is the input's Nyquist)
-    double beta = 10.0;      // Kaiser window shape: about 100 dB in the stop band
-    int phases = 256;        // table rows per input frame
+    int taps = 64;         // input frames under the window, even
+    double cutoff = 0.46;  // -6 dB point, in cycles per input frame (0.5 is the input's Nyquist)
+    double beta = 10.0;    // Kaiser window shape: about 100 dB in the stop band
+    int phases = 256;      // table rows per input frame
   };
 
   explicit SincFilter(const Design& design);
@@ -32,8 +32,8 @@ class SincFilter {
   int phases_;
   std::vector<float> table_;  // row p: the coefficients at p / phases, then the step to row p + 1
   std::vector<float> left_, right_;
-  std::uint64_t time_;        // the next output frame's place in left_ and right_, 32.32
-  std::uint64_t end_ = 0;     // where the input written so far ends, in whole frames
+  std::uint64_t time_;     // the next output frame's place in left_ and right_, 32.32
+  std::uint64_t end_ = 0;  // where the input written so far ends, in whole frames
 };
 
 }  // namespace bench

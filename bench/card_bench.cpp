@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "machine/Machine.h"
-#include "pc/Platform.h"
 #include "music/Card.h"
+#include "pc/Platform.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "sound/Resampler.h"
 #include "SincFilter.h"
 #include "Timing.h"
+#include "sound/Resampler.h"
 
 namespace {
 
@@ -149,7 +149,8 @@ class Sinc final : public Conversion {
   }
   void Short(const std::int16_t* in, std::size_t frames, std::vector<std::int16_t>& out) override {
     floats_.resize(2 * frames);
-    std::transform(in, in + 2 * frames, floats_.begin(), [](std::int16_t s) { return static_cast<float>(s) * 0x1p-15f; });
+    std::transform(in, in + 2 * frames, floats_.begin(),
+                   [](std::int16_t s) { return static_cast<float>(s) * 0x1p-15f; });
     converted_.clear();
     Float(floats_.data(), frames, converted_);
     for (const float f : converted_)
@@ -181,7 +182,8 @@ double CostMs(const Candidate& candidate) {
   std::vector<std::int16_t> input(static_cast<std::size_t>(InputRate) * 2);
   for (std::size_t i = 0; i < input.size() / 2; ++i) {
     const double t = static_cast<double>(i) / InputRate;
-    input[2 * i] = static_cast<std::int16_t>(12000 * std::sin(2 * M_PI * 440 * t) + 6000 * std::sin(2 * M_PI * 7000 * t));
+    input[2 * i] =
+        static_cast<std::int16_t>(12000 * std::sin(2 * M_PI * 440 * t) + 6000 * std::sin(2 * M_PI * 7000 * t));
     input[2 * i + 1] = static_cast<std::int16_t>(12000 * std::sin(2 * M_PI * 660 * t));
   }
   std::vector<double> runs;
@@ -210,7 +212,8 @@ ToneResult Tone(const Candidate& candidate, double frequency) {
   const std::size_t frames = static_cast<std::size_t>(InputRate / 2);
   std::vector<float> input(2 * frames);
   for (std::size_t i = 0; i < frames; ++i)
-    input[2 * i] = input[2 * i + 1] = static_cast<float>(0.5 * std::sin(2 * M_PI * frequency * static_cast<double>(i) / InputRate));
+    input[2 * i] = input[2 * i + 1] =
+        static_cast<float>(0.5 * std::sin(2 * M_PI * frequency * static_cast<double>(i) / InputRate));
   std::vector<float> out;
   for (std::size_t at = 0; at + Chunk <= frames; at += Chunk) conversion->Float(&input[2 * at], Chunk, out);
   const std::size_t made = out.size() / 2, from = made / 4, to = made * 3 / 4;
@@ -254,10 +257,11 @@ int main() {
       {"speexdsp 8", [] { return std::make_unique<Speex>(8); }},
       {"speexdsp 10", [] { return std::make_unique<Speex>(10); }},
   };
-  for (const SincFilter::Design design : {SincFilter::Design{32, 0.44, 9}, SincFilter::Design{64, 0.46, 10},
-                                          SincFilter::Design{128, 0.49, 10}})
-    candidates.push_back({"own sinc, " + std::to_string(design.taps) + " taps, cutoff " + std::to_string(design.cutoff).substr(0, 4),
-                          [design] { return std::make_unique<Sinc>(design); }});
+  for (const SincFilter::Design design :
+       {SincFilter::Design{32, 0.44, 9}, SincFilter::Design{64, 0.46, 10}, SincFilter::Design{128, 0.49, 10}})
+    candidates.push_back(
+        {"own sinc, " + std::to_string(design.taps) + " taps, cutoff " + std::to_string(design.cutoff).substr(0, 4),
+         [design] { return std::make_unique<Sinc>(design); }});
 
   std::printf("%-40s %9s %10s %10s %11s\n", "candidate", "ms per s", "gain dB", "rest dB", "clean to");
   for (const Candidate& candidate : candidates) {
@@ -270,9 +274,11 @@ int main() {
       clean = clean && std::abs(tone.gainDb) <= 0.1 && tone.restDb <= -90;
       if (clean) cleanTo = hz;
     }
-    std::printf("%-40s %9.3f %10.3f %10.1f %8.0f Hz\n", candidate.name.c_str(), CostMs(candidate), worstGain, worstRest, cleanTo);
+    std::printf("%-40s %9.3f %10.3f %10.1f %8.0f Hz\n", candidate.name.c_str(), CostMs(candidate), worstGain, worstRest,
+                cleanTo);
   }
   for (const auto pace : {host::Resampler::Pace::Fixed, host::Resampler::Pace::Steered})
-    std::printf("%-40s %9.3f\n", pace == host::Resampler::Pace::Fixed ? "host::Resampler, fixed" : "host::Resampler, steered",
+    std::printf("%-40s %9.3f\n",
+                pace == host::Resampler::Pace::Fixed ? "host::Resampler, fixed" : "host::Resampler, steered",
                 CostMs({"", [pace] { return std::make_unique<Hosts>(pace); }}));
 }

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "BusyModule.h"
+#include "Timing.h"
 #include "control/StartUp.h"
+#include "machine/Machine.h"
 #include "modplayer/PlayModule.h"
 #include "sound/Resampler.h"
-#include "machine/Machine.h"
-#include "Timing.h"
 
 #ifdef HAVE_LIBOPENMPT
 #include <libopenmpt/libopenmpt.h>
@@ -83,7 +83,8 @@ std::optional<double> OpenMpt(const std::vector<std::uint8_t>& module, int secon
 std::optional<double> Xmp(const std::vector<std::uint8_t>& module, int seconds) {
   const double start = CpuSeconds();
   xmp_context player = xmp_create_context();
-  if (xmp_load_module_from_memory(player, const_cast<std::uint8_t*>(module.data()), static_cast<long>(module.size())) != 0) {
+  if (xmp_load_module_from_memory(player, const_cast<std::uint8_t*>(module.data()), static_cast<long>(module.size())) !=
+      0) {
     xmp_free_context(player);
     return std::nullopt;
   }

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "invite/Invitation.h"
-#include "run/HeadlessHost.h"
-#include "invite/InviteOptions.h"
 #include "Timing.h"
+#include "invite/Invitation.h"
+#include "invite/InviteOptions.h"
+#include "run/HeadlessHost.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ constexpr int Repeats = 3;
 int main(int argc, char** argv) {
   const std::string directory = argc > 1 ? argv[1] : (std::filesystem::temp_directory_path() / "record_bench").string();
   std::string error;
-  const auto options = app::ParseInviteOptions({"--headless", "--seconds", std::to_string(Seconds), "--record", directory}, &error);
+  const auto options =
+      app::ParseInviteOptions({"--headless", "--seconds", std::to_string(Seconds), "--record", directory}, &error);
   if (!options) {
     std::fprintf(stderr, "record_bench: %s\n", error.c_str());
     return 2;

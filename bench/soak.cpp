@@ -13,9 +13,9 @@
 #include <cstring>
 #include <string>
 
-#include "invite/Invitation.h"
 #include "cli/KeyNames.h"
 #include "control/StartUp.h"
+#include "invite/Invitation.h"
 #include "machine/Machine.h"
 #include "music/Player.h"
 #include "pc/BiosData.h"
@@ -39,7 +39,8 @@ class Soak final : public machine::MachineListener {
 
   void OnRetrace(const machine::RetraceFrame& frame) override {
     ++retraces_;
-    if (frame.time != machine::RetraceStart(frame.retrace)) Fail("retrace " + std::to_string(frame.retrace) + " off its tick");
+    if (frame.time != machine::RetraceStart(frame.retrace))
+      Fail("retrace " + std::to_string(frame.retrace) + " off its tick");
     if (frame.mode != machine::VideoMode::Graphics320x200 || frame.retrace < 400) return;
     CheckTimer(frame.time);
     CheckSong(frame.time);
@@ -52,7 +53,8 @@ class Soak final : public machine::MachineListener {
 
  private:
   void Fail(const std::string& what) {
-    if (failures++ < 10) std::printf("  FAULT at %.3f s: %s\n", static_cast<double>(machine_.Now()) / machine::PitHz, what.c_str());
+    if (failures++ < 10)
+      std::printf("  FAULT at %.3f s: %s\n", static_cast<double>(machine_.Now()) / machine::PitHz, what.c_str());
   }
 
   std::uint32_t BiosTicks() const {
@@ -118,12 +120,13 @@ class Soak final : public machine::MachineListener {
     nextDay_ += 86400 * machine::PitHz;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
     if (peakAfterFirstHour == 0) peakAfterFirstHour = PeakKilobytes();
-    std::printf("  day %.0f: %llu retraces, %llu keys, timer %.4f interrupts/s, BIOS ticks %u, song at %u/%u, "
-                "peak %ld KB, %.0f s of CPU so far\n",
-                static_cast<double>(now) / machine::PitHz / 86400, static_cast<unsigned long long>(retraces_),
-                static_cast<unsigned long long>(keys_),
-                timerSpan_ ? static_cast<double>(interrupts_) * machine::PitHz / static_cast<double>(timerSpan_) : 0.0,
-                BiosTicks(), music::Player.OrderPosition - 1u, unsigned{music::Player.Row}, PeakKilobytes(), wall);
+    std::printf(
+        "  day %.0f: %llu retraces, %llu keys, timer %.4f interrupts/s, BIOS ticks %u, song at %u/%u, "
+        "peak %ld KB, %.0f s of CPU so far\n",
+        static_cast<double>(now) / machine::PitHz / 86400, static_cast<unsigned long long>(retraces_),
+        static_cast<unsigned long long>(keys_),
+        timerSpan_ ? static_cast<double>(interrupts_) * machine::PitHz / static_cast<double>(timerSpan_) : 0.0,
+        BiosTicks(), music::Player.OrderPosition - 1u, unsigned{music::Player.Row}, PeakKilobytes(), wall);
     std::fflush(stdout);
   }
 
@@ -151,10 +154,11 @@ int main(int argc, char** argv) {
   const machine::RunEnded ended = machine.Run(control::RunInvitation);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const bool ranOut = ended.reason == machine::RunEnded::Reason::TimeLimit;
-  std::printf("soak: %s after %.0f emulated s in %.0f s (%.0fx real time); peak memory %ld KB, %ld KB after the "
-              "first hour; %d faults\n",
-              ranOut ? "ran its course" : "the program ENDED", static_cast<double>(machine.Now()) / machine::PitHz, wall,
-              static_cast<double>(machine.Now()) / machine::PitHz / wall, PeakKilobytes(), soak.peakAfterFirstHour,
-              soak.failures);
+  std::printf(
+      "soak: %s after %.0f emulated s in %.0f s (%.0fx real time); peak memory %ld KB, %ld KB after the "
+      "first hour; %d faults\n",
+      ranOut ? "ran its course" : "the program ENDED", static_cast<double>(machine.Now()) / machine::PitHz, wall,
+      static_cast<double>(machine.Now()) / machine::PitHz / wall, PeakKilobytes(), soak.peakAfterFirstHour,
+      soak.failures);
   return ranOut && soak.failures == 0 && PeakKilobytes() - soak.peakAfterFirstHour < 2048 ? 0 : 1;
 }

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "control/StartUp.h"
-#include "modplayer/PlayModule.h"
 #include "machine/Machine.h"
+#include "modplayer/PlayModule.h"
 #include "music/Player.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

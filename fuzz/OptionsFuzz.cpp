@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "gusplay/GusplayOptions.h"
 #include "cli/FrameList.h"
 #include "cli/KeyScript.h"
+#include "gusplay/GusplayOptions.h"
 #include "invite/InviteOptions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
           const bool lit = machine::VgaFont[character * 16 + line] & (0x80 >> x);
           const int px = static_cast<int>(left + (column * 9 + x + 0.5) * areaWidth / 720);
           const int py = static_cast<int>(top + (row * 16 + line + 0.5) * areaHeight / 400);
-          const std::uint8_t* pixel = &rgb[(static_cast<std::size_t>(py) * image.width + static_cast<std::size_t>(px)) * 3];
+          const std::uint8_t* pixel =
+              &rgb[(static_cast<std::size_t>(py) * image.width + static_cast<std::size_t>(px)) * 3];
           matches += (distance(pixel, foreground) < distance(pixel, background)) == lit;
           ++samples;
         }

@@ -27,15 +27,19 @@ int main(int argc, char** argv) {
   }
   const tools::Font font(argv[1]);
   std::vector<std::uint8_t> layer(Width * Rows, 0);
-  const auto at = [&](int x, int y) -> std::uint8_t& { return layer[static_cast<std::size_t>((BannerTop + y) * Width + x)]; };
+  const auto at = [&](int x, int y) -> std::uint8_t& {
+    return layer[static_cast<std::size_t>((BannerTop + y) * Width + x)];
+  };
 
   // A dark band with a bright rule above and below, and faint scan lines
   // that give the halved values a texture to keep.
   for (int y = 0; y < BannerRows; ++y)
     for (int x = 0; x < Width; ++x) {
       int value = 0;
-      if (y == 3 || y == BannerRows - 4) value = 70 - std::abs(x - Width / 2) / 4;
-      else if (y > 3 && y < BannerRows - 4) value = (y % 2 == 0) ? 14 : 8;
+      if (y == 3 || y == BannerRows - 4)
+        value = 70 - std::abs(x - Width / 2) / 4;
+      else if (y > 3 && y < BannerRows - 4)
+        value = (y % 2 == 0) ? 14 : 8;
       at(x, y) = static_cast<std::uint8_t>(value);
     }
 

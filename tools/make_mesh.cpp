@@ -35,25 +35,55 @@ struct Letter {
 
 constexpr int CapVertices = 180;
 constexpr int CapFaces = 168;
-constexpr int HalfDepth = 75;     // the caps lie at y = -75 and y = +75
-constexpr double Gap = 40;        // between letters
+constexpr int HalfDepth = 75;  // the caps lie at y = -75 and y = +75
+constexpr double Gap = 40;     // between letters
 
 // The letters, drawn in a box from x = 0, with strokes about 110 wide.
 // Straight letters need few points; the C spends the rest on its curve.
 std::vector<Letter> Letters(int curvePoints) {
   std::vector<Letter> letters;
-  letters.push_back({300, {{{0, -330}, {110, -330}, {110, -90}, {185, -330}, {300, -330}, {195, 0},
-                            {300, 330}, {185, 330}, {110, 90}, {110, 330}, {0, 330}}}});  // K
-  letters.push_back({300, {{{95, -330}, {205, -330}, {205, -20}, {300, 330}, {185, 330}, {150, 140},
-                            {115, 330}, {0, 330}, {95, -20}}}});  // Y
-  letters.push_back({360, {{{0, -330}, {100, -330}, {100, 140}, {180, -90}, {260, 140}, {260, -330},
-                            {360, -330}, {360, 330}, {245, 330}, {180, 130}, {115, 330}, {0, 330}}}});  // M
-  letters.push_back({380, {{{0, -330}, {95, -330}, {123, -200}, {257, -200}, {285, -330}, {380, -330},
-                            {240, 330}, {140, 330}},
-                           {{146, -90}, {178, 80}, {202, 80}, {234, -90}}}});  // A, with its hole
-  letters.push_back({300, {{{95, -330}, {205, -330}, {205, 220}, {300, 220}, {300, 330}, {0, 330},
-                            {0, 220}, {95, 220}}}});  // T
-  letters.push_back({110, {{{0, -330}, {110, -330}, {110, 330}, {0, 330}}}});  // I
+  letters.push_back({300,
+                     {{{0, -330},
+                       {110, -330},
+                       {110, -90},
+                       {185, -330},
+                       {300, -330},
+                       {195, 0},
+                       {300, 330},
+                       {185, 330},
+                       {110, 90},
+                       {110, 330},
+                       {0, 330}}}});  // K
+  letters.push_back({300,
+                     {{{95, -330},
+                       {205, -330},
+                       {205, -20},
+                       {300, 330},
+                       {185, 330},
+                       {150, 140},
+                       {115, 330},
+                       {0, 330},
+                       {95, -20}}}});  // Y
+  letters.push_back({360,
+                     {{{0, -330},
+                       {100, -330},
+                       {100, 140},
+                       {180, -90},
+                       {260, 140},
+                       {260, -330},
+                       {360, -330},
+                       {360, 330},
+                       {245, 330},
+                       {180, 130},
+                       {115, 330},
+                       {0, 330}}}});  // M
+  letters.push_back(
+      {380,
+       {{{0, -330}, {95, -330}, {123, -200}, {257, -200}, {285, -330}, {380, -330}, {240, 330}, {140, 330}},
+        {{146, -90}, {178, 80}, {202, 80}, {234, -90}}}});  // A, with its hole
+  letters.push_back(
+      {300, {{{95, -330}, {205, -330}, {205, 220}, {300, 220}, {300, 330}, {0, 330}, {0, 220}, {95, 220}}}});  // T
+  letters.push_back({110, {{{0, -330}, {110, -330}, {110, 330}, {0, 330}}}});                                  // I
   // C: an elliptic band open to the right, outer edge counter-clockwise from
   // the upper end over the top, inner edge back.
   Outline c;

@@ -41,13 +41,15 @@ int main(int argc, char** argv) {
     while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
     if (line.rfind("#", 0) == 0) continue;
     if (line.rfind("== page ", 0) == 0) {
-      if (line != "== page " + std::to_string(pages.size())) return Fail("line " + std::to_string(number) + ": expected page " + std::to_string(pages.size()));
+      if (line != "== page " + std::to_string(pages.size()))
+        return Fail("line " + std::to_string(number) + ": expected page " + std::to_string(pages.size()));
       pages.emplace_back();
       continue;
     }
     if (pages.empty()) return Fail("line " + std::to_string(number) + ": text before '== page 0'");
     if (line.size() > Columns) return Fail("line " + std::to_string(number) + " is longer than 20 characters: " + line);
-    if (line.find_first_not_of(Drawn) != std::string::npos) return Fail("line " + std::to_string(number) + " holds a character without a glyph: " + line);
+    if (line.find_first_not_of(Drawn) != std::string::npos)
+      return Fail("line " + std::to_string(number) + " holds a character without a glyph: " + line);
     if (pages.back().size() == Lines) return Fail("line " + std::to_string(number) + ": a page has ten lines");
     pages.back().push_back(line + std::string(Columns - line.size(), ' '));
   }
@@ -55,7 +57,8 @@ int main(int argc, char** argv) {
   for (auto& page : pages) page.resize(Lines, std::string(Columns, ' '));
   for (const FixedLine& fixed : FixedLines)
     if (pages[static_cast<std::size_t>(fixed.page)][static_cast<std::size_t>(fixed.line)] != fixed.text)
-      return Fail("line " + std::to_string(fixed.line) + " of page " + std::to_string(fixed.page) + " must read \"" + fixed.text + "\"");
+      return Fail("line " + std::to_string(fixed.line) + " of page " + std::to_string(fixed.page) + " must read \"" +
+                  fixed.text + "\"");
 
   std::ofstream out(argv[2], std::ios::binary);
   for (const auto& page : pages)

@@ -34,7 +34,9 @@ int main(int argc, char** argv) {
       bytes.push_back(static_cast<std::uint8_t>(std::lround(8 + 8 * std::sin(Turn(i)))));
     } else if (kind == "sine") {
       // A quarter turn stays just below 1.0.
-      const std::int32_t value = i == 64 ? 65535 : i == 192 ? -65535 : static_cast<std::int32_t>(std::lround(65536 * std::sin(Turn(i))));
+      const std::int32_t value = i == 64    ? 65535
+                                 : i == 192 ? -65535
+                                            : static_cast<std::int32_t>(std::lround(65536 * std::sin(Turn(i))));
       PutWord(bytes, value);
     } else if (kind == "cosine") {
       PutWord(bytes, static_cast<std::int32_t>(std::lround(65536 * std::cos(Turn(i)))));

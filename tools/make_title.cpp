@@ -42,7 +42,7 @@ constexpr Ramp Lamplight{100, 3, {34, 20, 6}, {63, 52, 26}};
 constexpr int StarDim = 103, StarBright = 104, Moon = 105, Hall = 106, Outline = 107;
 
 std::array<std::uint8_t, 768> palette{};
-std::vector<std::uint8_t> pixels(Width * Height, 0);
+std::vector<std::uint8_t> pixels(Width* Height, 0);
 
 void SetEntry(int index, Colour c) {
   const auto entry = static_cast<std::size_t>(index * 3);
@@ -121,7 +121,9 @@ std::uint32_t Random() {
 
 void DrawSky() {
   for (int y = 0; y < Horizon; ++y)
-    for (int x = 0; x < Width; ++x) pixels[static_cast<std::size_t>(y * Width + x)] = Shade(Sky, std::pow(static_cast<double>(y) / Horizon, 1.4), x, y);
+    for (int x = 0; x < Width; ++x)
+      pixels[static_cast<std::size_t>(y * Width + x)] =
+          Shade(Sky, std::pow(static_cast<double>(y) / Horizon, 1.4), x, y);
   for (int i = 0; i < 70; ++i) {
     const int x = static_cast<int>(Random() % Width), y = static_cast<int>(Random() % (Horizon - 30));
     pixels[static_cast<std::size_t>(y * Width + x)] = (Random() % 5 == 0) ? StarBright : StarDim;
@@ -148,7 +150,7 @@ bool InHall(int x, int y) {
   }
   // The clock tower stands at the hall's west end, clear of the year above the centre.
   if (x >= 56 && x <= 70 && y >= 78) return true;
-  if (x >= 61 && x <= 65 && y >= 70) return true;  // its spire
+  if (x >= 61 && x <= 65 && y >= 70) return true;     // its spire
   if (x >= 196 && x <= 236 && y >= 118) return true;  // the ticket office
   return false;
 }

@@ -6,8 +6,8 @@
 
 #include "control/CommandLine.h"
 #include "machine/Machine.h"
-#include "pc/Platform.h"
 #include "music/Card.h"
+#include "pc/Platform.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 
 #include <map>
 
-#include "support/BusTiming.h"
 #include "cli/KeyNames.h"
-#include "support/TextAssetsSnapshot.h"
 #include "control/MainPart.h"
 #include "display/Composition.h"
 #include "display/VgaAccess.h"
 #include "machine/Machine.h"
 #include "pc/Platform.h"
 #include "render3d/Rotation.h"
+#include "support/BusTiming.h"
+#include "support/TextAssetsSnapshot.h"
 #include "text/Pages.h"
 
 namespace {
@@ -41,10 +41,13 @@ class MainPartRun : public ::testing::Test, public machine::MachineListener {
   void OnRetrace(const machine::RetraceFrame& frame) override {
     const std::uint64_t retrace = frame.retrace;
     if (retrace > FadeInRetraces)
-      states[static_cast<int>(retrace - FadeInRetraces - 1)] = {text::CurrentPage, control::PageRewind, render3d::RotationAngles};
+      states[static_cast<int>(retrace - FadeInRetraces - 1)] = {text::CurrentPage, control::PageRewind,
+                                                                render3d::RotationAngles};
   }
   // Input that arrives while loop frame k waits for its retrace: read at the frame's end.
-  static machine::Ticks Before(int frame) { return RetraceStart(FadeInRetraces + static_cast<std::uint64_t>(frame)) - 8000; }
+  static machine::Ticks Before(int frame) {
+    return RetraceStart(FadeInRetraces + static_cast<std::uint64_t>(frame)) - 8000;
+  }
   void Press(int frame, const char* key) {
     InputEvent event;
     event.time = Before(frame);
@@ -83,7 +86,7 @@ TEST_F(MainPartRun, ArrowKeysTurnPagesOnePerFrameAndStopAtPageZero) {
   Press(5, "Left");
   Press(6, "Up");
   Press(7, "Up");
-  Press(8, "Up");  // Up on page 0 keeps page 0
+  Press(8, "Up");   // Up on page 0 keeps page 0
   Press(9, "KP6");  // keypad digits and letters are consumed and ignored
   Press(9, "A");
   Press(9, "Escape");
@@ -96,7 +99,7 @@ TEST_F(MainPartRun, ArrowKeysTurnPagesOnePerFrameAndStopAtPageZero) {
 
 TEST_F(MainPartRun, RightOnTheLastPageRunsThePagesBack) {
   for (int frame = 1; frame <= 12; ++frame) Press(frame, "Right");  // the 12th is past page 11
-  Press(12, "Right");  // waits while the pages run back
+  Press(12, "Right");                                               // waits while the pages run back
   Press(12, "Escape");
   Run();
   EXPECT_EQ(PageAfter(11), 11);

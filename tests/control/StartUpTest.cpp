@@ -5,13 +5,13 @@
 #include <iterator>
 #include <string>
 
+#include "control/StartUp.h"
+#include "invite/Invitation.h"
+#include "machine/Machine.h"
+#include "pc/Platform.h"
 #include "support/BusTiming.h"
 #include "support/DacRecorder.h"
 #include "support/TextAssetsSnapshot.h"
-#include "invite/Invitation.h"
-#include "control/StartUp.h"
-#include "machine/Machine.h"
-#include "pc/Platform.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST(StartUp, RunsTheTitleAndTheMainPartThenLeavesTheEndScreen) {
   for (const auto& [retrace, graphics] : recorder.graphics) graphicsFrames += graphics;
   EXPECT_EQ(graphicsFrames, 268 + 64 + 1 + 64);
   const std::uint64_t last = recorder.graphics.rbegin()->second ? recorder.graphics.rbegin()->first
-                                                                 : std::prev(recorder.graphics.end(), 2)->first;
+                                                                : std::prev(recorder.graphics.end(), 2)->first;
   // The last fade's upload, then the player's stop, within a millisecond.
   EXPECT_GT(machine.Now(), machine::RetraceStart(last) + DacUploadCycles);
   EXPECT_LT(machine.Now(), machine::RetraceStart(last) + machine::PitHz / 1000);

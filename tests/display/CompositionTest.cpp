@@ -6,12 +6,12 @@
 #include <cstring>
 #include <numbers>
 
-#include "support/TextAssetsSnapshot.h"
 #include "display/Composition.h"
 #include "display/MainPalette.h"
 #include "machine/Machine.h"
 #include "pc/Platform.h"
 #include "render3d/Rotation.h"
+#include "support/TextAssetsSnapshot.h"
 #include "text/Pages.h"
 
 namespace {
@@ -103,7 +103,7 @@ TEST_F(Compose, AStillFrameShowsTheTextTwiceAndObjectsAddToIt) {
   for (int i = 0; i < 64000; ++i) text::TextLayer[i] = static_cast<std::uint8_t>(i * 7 % 41);
   text::TextLayer[199 * 320 + 5] = 58;
   ComposeFrame();
-  EXPECT_EQ(Screen(5, 199), 58);  // the first frame: the FrameBuffer was zero
+  EXPECT_EQ(Screen(5, 199), 58);     // the first frame: the FrameBuffer was zero
   FrameBuffer[199 * 320 + 5] = 128;  // the object's brightest colour meets the banner's
   ComposeFrame();
   EXPECT_EQ(Screen(5, 199), 186);

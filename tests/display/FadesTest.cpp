@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "support/BusTiming.h"
-#include "support/DacRecorder.h"
 #include "display/Fades.h"
 #include "display/Title.h"
 #include "display/VgaAccess.h"
 #include "pc/Platform.h"
+#include "support/BusTiming.h"
+#include "support/DacRecorder.h"
 
 namespace {
 
@@ -91,8 +91,8 @@ TEST_F(Fades, TitleFadesInHoldsAndFadesOutOver268Retraces) {
   display::ShowTitle();
 
   EXPECT_EQ(machine.Now(), RetraceStart(268) + DacUploadCycles);
-  EXPECT_EQ(recorder.dac.at(2), Palette{});      // the first pass shows black
-  EXPECT_NE(recorder.dac.at(3), Palette{});      // the first trace of the picture
+  EXPECT_EQ(recorder.dac.at(2), Palette{});  // the first pass shows black
+  EXPECT_NE(recorder.dac.at(3), Palette{});  // the first trace of the picture
   // The hold, and the fade-out's first pass, which shows the palette unchanged.
   for (std::uint64_t r = 65; r <= 206; ++r) ASSERT_EQ(recorder.dac.at(r), titlePalette) << r;
   EXPECT_NE(recorder.dac.at(207), titlePalette);

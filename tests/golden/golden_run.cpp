@@ -8,6 +8,7 @@
 //   golden_run EXPECTED INVITE WORK STATUS [invite's words...]
 // With GOLDEN_UPDATE=1 in the environment it writes EXPECTED instead.
 #include <png.h>
+#include <sys/wait.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -18,11 +19,10 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
-#include "invite/InviteOptions.h"
 #include "invite/Invitation.h"
+#include "invite/InviteOptions.h"
 #include "screen/Picture.h"
 
 namespace {
@@ -146,15 +146,16 @@ int main(int argc, char** argv) {
     char name[32];
     std::snprintf(name, sizeof name, "%06llu.png", static_cast<unsigned long long>(retrace));
     const fs::path frame = fs::exists(work / "frames" / name) ? work / "frames" / name : work / "textframes" / name;
-    if (DecodedHash(frame) != hash) return Fail("the recording's " + frame.string() + " is not what retrace " +
-                                                std::to_string(retrace) + " showed");
+    if (DecodedHash(frame) != hash)
+      return Fail("the recording's " + frame.string() + " is not what retrace " + std::to_string(retrace) + " showed");
   }
 
   std::ostringstream lines;
   for (const auto& [retrace, hash] : heard.retraces) lines << "retrace " << retrace << ' ' << hash << '\n';
   lines << "text " << Hex(Hash(text.data(), text.size())) << '\n';
   const std::vector<std::string> blocks = heard.SampleBlocks();
-  for (std::size_t i = 0; i < blocks.size(); ++i) lines << "card-frames " << i * SampleBlock / 2 << ' ' << blocks[i] << '\n';
+  for (std::size_t i = 0; i < blocks.size(); ++i)
+    lines << "card-frames " << i * SampleBlock / 2 << ' ' << blocks[i] << '\n';
   const std::string wav = ReadFile(work / "audio.wav");
   lines << "audio.wav " << Hex(Hash(reinterpret_cast<const std::uint8_t*>(wav.data()), wav.size())) << '\n';
 

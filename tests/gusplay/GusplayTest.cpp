@@ -79,11 +79,11 @@ std::vector<std::string> LinesOf(const std::filesystem::path& path) {
 // The program plays `module` for `interrupts` with both traces written through DOS.
 struct TracedSong {
   TracedSong(const ModuleBuilder& module, int interrupts) {
-    folder = std::filesystem::path(::testing::TempDir()) /
-             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    folder =
+        std::filesystem::path(::testing::TempDir()) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::create_directories(folder);
     MusicMachine rig(module, {{"rows.trc", (folder / "rows.tsv").string(), nullptr, 0, true},
-                             {"CHANNELS.TRC", (folder / "channels.tsv").string(), nullptr, 0, true}});
+                              {"CHANNELS.TRC", (folder / "channels.tsv").string(), nullptr, 0, true}});
     EXPECT_TRUE(rig.Load());
     EXPECT_TRUE(modplayer::OpenTraces(true, true));
     music::StartPlayer();
@@ -95,7 +95,9 @@ struct TracedSong {
     channels = LinesOf(folder / "channels.tsv");
   }
   // A row line from its position on: "position\tpattern\trow\tspeed\tticks_per_second".
-  static std::string AfterTime(const std::string& line) { return line.substr(line.find('\t', line.find('\t') + 1) + 1); }
+  static std::string AfterTime(const std::string& line) {
+    return line.substr(line.find('\t', line.find('\t') + 1) + 1);
+  }
 
   std::filesystem::path folder;
   std::vector<std::string> rows, channels;
@@ -133,7 +135,7 @@ TEST(SongTrace, RowsCarryTheSpeedAndRateInForceBeforeTheirFxx) {
 TEST(SongTrace, TheRowBeforeTheSongGoesRoundKeepsItsPosition) {
   const struct {
     const char* name;
-    int jumpRow;          // the row of position 1 with a position jump; -1: none, the song's end takes it round
+    int jumpRow;  // the row of position 1 with a position jump; -1: none, the song's end takes it round
     std::uint8_t jumpTo;
     const char* lastRowOfPosition1;
     unsigned returnedTo;
@@ -148,7 +150,7 @@ TEST(SongTrace, TheRowBeforeTheSongGoesRoundKeepsItsPosition) {
     module.samples = {{500, 0, 48, 0, 500}};
     module.songLength = 2;
     module.order = {2, 5};
-    module.Cell(2, 0, 0, 1, 428, 0xF, 0x01);                     // one tick a row
+    module.Cell(2, 0, 0, 1, 428, 0xF, 0x01);  // one tick a row
     if (c.jumpRow >= 0) module.Cell(5, c.jumpRow, 0, 0, 0, 0xB, c.jumpTo);
     const TracedSong song(module, 64 * 20 * 3);
     // The last row labelled position 1 (pattern 5) before the song goes round.

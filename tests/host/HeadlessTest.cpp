@@ -9,15 +9,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/TextAssetsSnapshot.h"
-#include "invite/Invitation.h"
-#include "control/StartUp.h"
-#include "display/Title.h"
-#include "run/HeadlessHost.h"
-#include "cli/KeyScript.h"
-#include "terminal/Printable.h"
 #include "capture/Recorder.h"
 #include "capture/SoundFile.h"
+#include "cli/KeyScript.h"
+#include "control/StartUp.h"
+#include "display/Title.h"
+#include "invite/Invitation.h"
+#include "run/HeadlessHost.h"
+#include "support/TextAssetsSnapshot.h"
+#include "terminal/Printable.h"
 
 namespace {
 
@@ -193,7 +193,7 @@ TEST(SoundFile, PartsPastTheHeadersLimitAreWholeFiles) {
   fs::remove_all(base);
   fs::create_directories(base);
   {
-    host::SoundFile file((base / "audio.wav").string(), 40000);  // parts of 10,000 frames
+    host::SoundFile file((base / "audio.wav").string(), 40000);                 // parts of 10,000 frames
     machine::AudioChunk chunk{20, std::vector<std::int16_t>(2 * 30870, 1000)};  // one second at 30,870 Hz
     file.OnAudio(chunk);
     ASSERT_EQ(file.Finish(), "");

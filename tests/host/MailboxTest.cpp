@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "sdl/FrameMailbox.h"
 #include "cli/KeyNames.h"
+#include "sdl/FrameMailbox.h"
 #include "sdl/InputMailbox.h"
 
 namespace {
@@ -62,7 +62,7 @@ TEST(FrameMailbox, AWaitingWindowWakesForAPictureFromTheMachinesThread) {
   int last = 0, pictures = 0;
   for (Mail mail; (mail = mailbox.Take(taken, std::chrono::milliseconds{5000})) != Mail::Closed;) {
     ASSERT_EQ(mail, Mail::Picture);
-    EXPECT_GT(taken.width, last);  // in order, never an older one again
+    EXPECT_GT(taken.width, last);             // in order, never an older one again
     EXPECT_EQ(taken.pixels[0], taken.width);  // whole: not a picture half drawn over
     last = taken.width;
     ++pictures;

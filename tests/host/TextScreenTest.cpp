@@ -68,9 +68,9 @@ TEST(TextScreen, StdoutStopsAtTheCursorOrTheLastUsedRow) {
 
 TEST(TextScreen, AttributesBecomeAnsiColours) {
   host::TextScreen screen = Screen();
-  Put(screen, 0, 0, "a", 0x01);   // blue on black
-  Put(screen, 0, 1, "b", 0x59);   // light blue on magenta
-  Put(screen, 0, 2, " ", 0x10);   // a blue blank is kept on a terminal
+  Put(screen, 0, 0, "a", 0x01);  // blue on black
+  Put(screen, 0, 1, "b", 0x59);  // light blue on magenta
+  Put(screen, 0, 2, " ", 0x10);  // a blue blank is kept on a terminal
   const std::string row = host::RenderForStdout(screen, true);
   EXPECT_NE(row.find("\x1b[0;34;40ma\x1b[0;94;45mb\x1b[0;30;44m \x1b[0m\n"), std::string::npos) << row;
 }

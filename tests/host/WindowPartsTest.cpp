@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "sound/AudioRing.h"
 #include "pacing/Pacer.h"
 #include "sdl/KeyMap.h"
+#include "sound/AudioRing.h"
 
 namespace {
 
@@ -15,15 +15,16 @@ struct FakeClock {
   std::vector<double> sleeps;
   int reads = 0;
   host::Pacer Pacer() {
-    return host::Pacer([this] {
-      ++reads;
-      now += 0.0001;  // every look at the clock costs a little time, as spinning does
-      return now;
-    },
-                       [this](double seconds) {
-                         sleeps.push_back(seconds);
-                         now += seconds;
-                       });
+    return host::Pacer(
+        [this] {
+          ++reads;
+          now += 0.0001;  // every look at the clock costs a little time, as spinning does
+          return now;
+        },
+        [this](double seconds) {
+          sleeps.push_back(seconds);
+          now += seconds;
+        });
   }
 };
 
@@ -90,12 +91,12 @@ TEST(KeyMap, PcKeystrokesForSdlKeys) {
     SDL_Scancode scancode;
     machine::Keystroke key;
   };
-  for (const Case& c : {Case{SDL_SCANCODE_LEFT, {0x4B, 0}}, Case{SDL_SCANCODE_RIGHT, {0x4D, 0}},
-                        Case{SDL_SCANCODE_UP, {0x48, 0}}, Case{SDL_SCANCODE_DOWN, {0x50, 0}},
-                        Case{SDL_SCANCODE_ESCAPE, {0x01, 27}}, Case{SDL_SCANCODE_RETURN, {0x1C, 13}},
-                        Case{SDL_SCANCODE_Q, {0x10, 'q'}}, Case{SDL_SCANCODE_0, {0x0B, '0'}},
-                        Case{SDL_SCANCODE_KP_8, {0x48, '8'}}, Case{SDL_SCANCODE_KP_0, {0x52, '0'}},
-                        Case{SDL_SCANCODE_F10, {0x44, 0}}, Case{SDL_SCANCODE_F12, {0x86, 0}}})
+  for (const Case& c :
+       {Case{SDL_SCANCODE_LEFT, {0x4B, 0}}, Case{SDL_SCANCODE_RIGHT, {0x4D, 0}}, Case{SDL_SCANCODE_UP, {0x48, 0}},
+        Case{SDL_SCANCODE_DOWN, {0x50, 0}}, Case{SDL_SCANCODE_ESCAPE, {0x01, 27}},
+        Case{SDL_SCANCODE_RETURN, {0x1C, 13}}, Case{SDL_SCANCODE_Q, {0x10, 'q'}}, Case{SDL_SCANCODE_0, {0x0B, '0'}},
+        Case{SDL_SCANCODE_KP_8, {0x48, '8'}}, Case{SDL_SCANCODE_KP_0, {0x52, '0'}}, Case{SDL_SCANCODE_F10, {0x44, 0}},
+        Case{SDL_SCANCODE_F12, {0x86, 0}}})
     EXPECT_EQ(host::KeystrokeForScancode(c.scancode), c.key) << "scancode " << c.scancode;
   EXPECT_FALSE(host::KeystrokeForScancode(SDL_SCANCODE_LSHIFT));
   EXPECT_FALSE(host::KeystrokeForScancode(SDL_SCANCODE_CAPSLOCK));

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "machine/Machine.h"
 #include "cli/KeyNames.h"
+#include "machine/Machine.h"
 #include "pc/Platform.h"
 
 namespace {
@@ -38,10 +38,10 @@ TEST(Keyboard, KeysGiveTheirBiosCodes) {
     const char* name;
     Keystroke key;
   };
-  for (const Case& c : {Case{"Left", {0x4B, 0}}, Case{"Up", {0x48, 0}}, Case{"Right", {0x4D, 0}},
-                        Case{"Down", {0x50, 0}}, Case{"Escape", {0x01, 27}}, Case{"Enter", {0x1C, 13}},
-                        Case{"F12", {0x86, 0}}, Case{"A", {0x1E, 'a'}}, Case{"0", {0x0B, '0'}},
-                        Case{"KP8", {0x48, '8'}}, Case{"KP0", {0x52, '0'}}}) {
+  for (const Case& c :
+       {Case{"Left", {0x4B, 0}}, Case{"Up", {0x48, 0}}, Case{"Right", {0x4D, 0}}, Case{"Down", {0x50, 0}},
+        Case{"Escape", {0x01, 27}}, Case{"Enter", {0x1C, 13}}, Case{"F12", {0x86, 0}}, Case{"A", {0x1E, 'a'}},
+        Case{"0", {0x0B, '0'}}, Case{"KP8", {0x48, '8'}}, Case{"KP0", {0x52, '0'}}}) {
     EXPECT_EQ(host::KeystrokeForName(c.name), c.key) << c.name;
   }
   EXPECT_FALSE(host::KeystrokeForName("Shift"));
@@ -63,9 +63,8 @@ TEST(Keyboard, CtrlChangesArrowsAndLettersAsTheBiosDoes) {
     bool stored;
     Keystroke given;
   } cases[] = {
-      {"Left", true, {0x73, 0}},   {"Right", true, {0x74, 0}}, {"Up", false, {}},
-      {"Down", false, {}},         {"A", true, {0x1E, 0x01}},  {"Escape", true, {0x01, 0x1B}},
-      {"F1", true, {0x3B, 0}},
+      {"Left", true, {0x73, 0}}, {"Right", true, {0x74, 0}},     {"Up", false, {}},       {"Down", false, {}},
+      {"A", true, {0x1E, 0x01}}, {"Escape", true, {0x01, 0x1B}}, {"F1", true, {0x3B, 0}},
   };
   for (const auto& c : cases) {
     Machine machine;
@@ -92,7 +91,7 @@ TEST(Keyboard, ScriptedInputArrivesAtItsTime) {
   EXPECT_EQ(machine.Now(), 3000u);
   EXPECT_EQ(pc::Segment(0x40)[0x17], 0x02);
   EXPECT_EQ(pc::BiosReadKeystroke(), (Keystroke{0x74, 0}));  // Right under Ctrl
-  EXPECT_EQ(pc::Segment(0x40)[0x17], 0x05);  // right Shift bit 0, Ctrl bit 2
+  EXPECT_EQ(pc::Segment(0x40)[0x17], 0x05);                  // right Shift bit 0, Ctrl bit 2
   EXPECT_FALSE(pc::BiosKeystrokeWaiting());
 }
 
@@ -104,10 +103,10 @@ TEST(Bios, ModeSetClearsTheScreenAndLoadsTheDefaultColours) {
   EXPECT_EQ(machine.Video().Mode(), machine::VideoMode::Graphics320x200);
   EXPECT_EQ(pc::Segment(0xA000)[100], 0);
   const auto& dac = machine.Video().Colours();
-  EXPECT_EQ(dac[1 * 3 + 2], 42);                  // blue
-  EXPECT_EQ(dac[15 * 3], 63);                     // white
-  EXPECT_EQ(dac[31 * 3], 63);                     // the last grey
-  EXPECT_EQ(dac[32 * 3 + 2], 63);                 // the hue wheel starts at blue
+  EXPECT_EQ(dac[1 * 3 + 2], 42);   // blue
+  EXPECT_EQ(dac[15 * 3], 63);      // white
+  EXPECT_EQ(dac[31 * 3], 63);      // the last grey
+  EXPECT_EQ(dac[32 * 3 + 2], 63);  // the hue wheel starts at blue
   EXPECT_EQ(dac[255 * 3], 0);
   pc::BiosSetVideoMode(0x03);
   EXPECT_EQ(machine.Video().Mode(), machine::VideoMode::Text80x25);

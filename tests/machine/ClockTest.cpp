@@ -66,8 +66,8 @@ TEST_P(LongRun, RetracesAndTimerKeepTheirTicks) {
   EXPECT_EQ(watch.retraces.front().retrace, first);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seconds, LongRun, ::testing::Values(1ull, 1'000'000ull, 100'000'000ull,
-                                                              machine::MaxEmulatedSeconds));
+INSTANTIATE_TEST_SUITE_P(Seconds, LongRun,
+                         ::testing::Values(1ull, 1'000'000ull, 100'000'000ull, machine::MaxEmulatedSeconds));
 
 TEST(ClockArithmetic, MillisecondsRoundToTheNearestTick) {
   EXPECT_EQ(machine::MillisecondsToTicks(1), 1193u);  // 1193.182

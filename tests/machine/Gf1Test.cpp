@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "machine/Machine.h"
-#include "pc/Platform.h"
 #include "music/Card.h"
+#include "pc/Platform.h"
 
 namespace {
 
@@ -41,14 +41,16 @@ class Card : public ::testing::Test, public machine::MachineListener {
     while (output.size() < target) {
       // Short of the last frame's end, then a tick at a time: never a frame too many.
       const std::size_t missing = (target - output.size()) / 2;
-      const auto ahead = static_cast<machine::Ticks>(static_cast<double>(missing - 1) * 20 * machine::PitHz / Gf1::SlotRateHz);
+      const auto ahead =
+          static_cast<machine::Ticks>(static_cast<double>(missing - 1) * 20 * machine::PitHz / Gf1::SlotRateHz);
       machine.WaitUntil(machine.Now() + std::max<machine::Ticks>(ahead, 1));
       Collect();
     }
   }
   void Collect() { machine.FlushAudio(); }
   void Upload(std::uint32_t address, const std::vector<std::int8_t>& bytes) {
-    for (std::size_t i = 0; i < bytes.size(); ++i) music::PokeDram(address + static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(bytes[i]));
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      music::PokeDram(address + static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(bytes[i]));
   }
   // Starts voice 0 on [start, end) with a loop from loopStart, at a volume and frequency value.
   void Play(std::uint32_t start, std::uint32_t loopStart, std::uint32_t end, std::uint16_t frequency,
@@ -76,7 +78,8 @@ class Card : public ::testing::Test, public machine::MachineListener {
 
 TEST_F(Card, LoopingSamplePlaysAtThePredictedPitch) {
   std::vector<std::int8_t> sine(65);
-  for (std::size_t i = 0; i < 65; ++i) sine[i] = static_cast<std::int8_t>(std::lround(100 * std::sin(2 * std::numbers::pi * static_cast<double>(i) / 64)));
+  for (std::size_t i = 0; i < 65; ++i)
+    sine[i] = static_cast<std::int8_t>(std::lround(100 * std::sin(2 * std::numbers::pi * static_cast<double>(i) / 64)));
   Upload(1000, sine);
   // Frequency value 700: 700/1024 points a frame, 64 points a period, 30,870 frames a second.
   Play(1000, 1000, 1064, 700, 0x08);

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "machine/Machine.h"
-#include "pc/Platform.h"
 #include "music/Card.h"
 #include "music/Module.h"
+#include "pc/Platform.h"
 
 namespace {
 
@@ -33,9 +33,8 @@ TEST_F(CardLayer, ScaledVolumeByChannelCount) {
   struct Case {
     std::uint16_t scale, volume, value;
   };
-  for (const Case& c : {Case{64, 0, 0x4E20}, Case{64, 63, 0xDF80}, Case{64, 17, VolumeTable[17]},
-                        Case{48, 63, 0xD890}, Case{32, 63, 0xD1A0}, Case{32, 1, VolumeTable[1]},
-                        Case{48, 2, VolumeTable[2]}}) {
+  for (const Case& c : {Case{64, 0, 0x4E20}, Case{64, 63, 0xDF80}, Case{64, 17, VolumeTable[17]}, Case{48, 63, 0xD890},
+                        Case{32, 63, 0xD1A0}, Case{32, 1, VolumeTable[1]}, Case{48, 2, VolumeTable[2]}}) {
     VolumeScale = c.scale;
     EXPECT_EQ(ScaledVolume(c.volume), c.value) << c.scale << " " << c.volume;
   }

@@ -39,9 +39,9 @@ TEST(Loader, PatternsCountEveryOrderEntryAndSamplesLandBackToBack) {
   EXPECT_EQ(PatternBytes, 10u * 1024);
   EXPECT_EQ(PatternData[9 * 1024 + 1023], 0x20);
   EXPECT_EQ(Length[0], 1000);
-  EXPECT_EQ(LoopStart[0], 200);   // words to bytes
+  EXPECT_EQ(LoopStart[0], 200);  // words to bytes
   EXPECT_EQ(LoopLength[0], 100);
-  EXPECT_EQ(Length[1], 0);        // 1 and 2 words: empty
+  EXPECT_EQ(Length[1], 0);  // 1 and 2 words: empty
   EXPECT_EQ(Length[2], 0);
   EXPECT_EQ(DramAddress[3], 1001u);  // n + 1 bytes: the copy of the last byte
   EXPECT_EQ(Length[3], 2000);
@@ -53,10 +53,10 @@ TEST(Loader, PatternsCountEveryOrderEntryAndSamplesLandBackToBack) {
 TEST(Loader, OddSampleHeadersLoadSafely) {
   ModuleBuilder module;
   module.samples = {
-      {100, 0x1F, 64, 90, 50},        // finetune 1Fh reads 15; loop past the end: shortened
-      {100, 0, 64, 150, 10},          // loop start past the end: no loop
-      {40000, 0, 64, 15000, 20000},   // 80,000 bytes: the first 65,534 kept; loop sums in 32 bits
-      {50, 0, 64, 0, 1, 0x33},        // still from its own place in the file
+      {100, 0x1F, 64, 90, 50},       // finetune 1Fh reads 15; loop past the end: shortened
+      {100, 0, 64, 150, 10},         // loop start past the end: no loop
+      {40000, 0, 64, 15000, 20000},  // 80,000 bytes: the first 65,534 kept; loop sums in 32 bits
+      {50, 0, 64, 0, 1, 0x33},       // still from its own place in the file
   };
   MusicMachine rig(module);
   ASSERT_TRUE(rig.Load());
@@ -162,7 +162,8 @@ std::vector<std::uint8_t> WithCells(int channels, int period, int command, int p
   module.channels = channels;
   module.samples = {{300, 0, 64, 0, 300}};
   for (int row = 0; row < 64; ++row)
-    for (int c = 0; c < channels; ++c) module.Cell(0, row, c, 1 + (row + c) % 3, period, (command + row + c) % 16, parameter + row);
+    for (int c = 0; c < channels; ++c)
+      module.Cell(0, row, c, 1 + (row + c) % 3, period, (command + row + c) % 16, parameter + row);
   return module.Bytes();
 }
 

@@ -46,12 +46,12 @@ TEST(Scheduler, TicksRowsAndTheBiosChainKeepTheirInterrupts) {
   EXPECT_EQ(Player.TickIncrement, 0x0CCCCCCCu);
   rig.Interrupts(20);
   EXPECT_EQ(Player.Row, 64);  // nothing yet
-  rig.Interrupts(1);           // the 21st: a row tick that fetches position 0
+  rig.Interrupts(1);          // the 21st: a row tick that fetches position 0
   EXPECT_EQ(Player.Row, 1);
   EXPECT_EQ(Player.OrderPosition, 1);
   EXPECT_EQ(Channels[0].Trigger, TriggerNote);
   EXPECT_TRUE(rig.machine->Card().VoiceState(0).control & 1);  // the card hears nothing yet
-  rig.Interrupts(5);  // the update stage, 5 interrupts after the tick
+  rig.Interrupts(5);                                           // the update stage, 5 interrupts after the tick
   EXPECT_FALSE(rig.machine->Card().VoiceState(0).control & 1);
   EXPECT_EQ(rig.machine->Card().VoiceState(0).frequency, FrequencyTable[428]);
   EXPECT_EQ(Channels[0].Trigger, TriggerNone);
@@ -100,7 +100,7 @@ TEST(Rows, TheSameInstrumentWithoutANoteNeitherFadesNorMoves) {
   const std::uint8_t ramp = rig.machine->Card().VoiceState(0).rampControl;
   rig.Interrupts(2);
   EXPECT_GT(rig.machine->Card().VoiceState(0).position, before);  // played on, not moved back
-  EXPECT_TRUE(ramp & 1);                                    // and not faded
+  EXPECT_TRUE(ramp & 1);                                          // and not faded
 }
 
 // The effects, one row each: the records after the row tick and each effect tick.
@@ -124,9 +124,15 @@ void Play(const EffectCase& c) {
 
 TEST(Effects, EachHandlerAsWritten) {
   const EffectCase cases[] = {
-      {"300 after 305 slides at speed 5", 5, {{0, 428, 0, 0}, {1, 214, 3, 5}, {2, 0, 3, 0}}, 5 + 5 + 2,
+      {"300 after 305 slides at speed 5",
+       5,
+       {{0, 428, 0, 0}, {1, 214, 3, 5}, {2, 0, 3, 0}},
+       5 + 5 + 2,
        [] { EXPECT_EQ(Channels[0].Period, 428 - 4 * 5 - 1 * 5); }},
-      {"4A3 then 400 then 430", 2, {{0, 428, 4, 0xA3}, {1, 0, 4, 0}, {2, 0, 4, 0x30}}, 5,
+      {"4A3 then 400 then 430",
+       2,
+       {{0, 428, 4, 0xA3}, {1, 0, 4, 0}, {2, 0, 4, 0x30}},
+       5,
        [] {
          EXPECT_EQ(Channels[0].VibratoDepth, 3);
          EXPECT_EQ(Channels[0].VibratoSpeed, 0x30);
@@ -134,21 +140,39 @@ TEST(Effects, EachHandlerAsWritten) {
        }},
       {"100 on period 0 jumps to the lowest bound", 3, {{0, 0, 1, 0}}, 2, [] { EXPECT_EQ(Channels[0].Period, 113); }},
       {"200 on period 0 stays 0", 3, {{0, 0, 2, 0}}, 2, [] { EXPECT_EQ(Channels[0].Period, 0); }},
-      {"E93 at speed 6 restarts at tick 3", 6, {{0, 428, 0xE, 0x93}}, 4,
+      {"E93 at speed 6 restarts at tick 3",
+       6,
+       {{0, 428, 0xE, 0x93}},
+       4,
        [] { EXPECT_EQ(Channels[0].Trigger, TriggerNote); }},
-      {"E93 at speed 6 not at tick 5", 6, {{0, 428, 0xE, 0x93}}, 6,
+      {"E93 at speed 6 not at tick 5",
+       6,
+       {{0, 428, 0xE, 0x93}},
+       6,
        [] { EXPECT_EQ(Channels[0].Trigger, TriggerNone); }},
-      {"E93 at speed 7 again at tick 6", 7, {{0, 428, 0xE, 0x93}}, 7,
+      {"E93 at speed 7 again at tick 6",
+       7,
+       {{0, 428, 0xE, 0x93}},
+       7,
        [] { EXPECT_EQ(Channels[0].Trigger, TriggerNote); }},
-      {"vibrato's detune stays through a plain row", 2, {{0, 428, 4, 0x8F}}, 2 + 1,
+      {"vibrato's detune stays through a plain row",
+       2,
+       {{0, 428, 4, 0x8F}},
+       2 + 1,
        [] {
          EXPECT_EQ(Channels[0].Period, 428);
          EXPECT_NE(Channels[0].Frequency, FrequencyTable[428]);
        }},
-      {"a command 7 and up takes the detune back", 2, {{0, 428, 4, 0x8F}, {1, 0, 0xC, 0x20}}, 2 + 1,
+      {"a command 7 and up takes the detune back",
+       2,
+       {{0, 428, 4, 0x8F}, {1, 0, 0xC, 0x20}},
+       2 + 1,
        [] { EXPECT_EQ(Channels[0].Frequency, FrequencyTable[428]); }},
       {"EC0 never cuts", 6, {{0, 428, 0xE, 0xC0}}, 6, [] { EXPECT_EQ(Channels[0].Period, 428); }},
-      {"EC2 cuts at tick 2", 6, {{0, 428, 0xE, 0xC2}}, 3,
+      {"EC2 cuts at tick 2",
+       6,
+       {{0, 428, 0xE, 0xC2}},
+       3,
        [] {
          EXPECT_EQ(Channels[0].Period, 0);
          EXPECT_EQ(Channels[0].Frequency, 0);
@@ -157,14 +181,26 @@ TEST(Effects, EachHandlerAsWritten) {
       {"ED6 at speed 6 never starts", 6, {{0, 428, 0xE, 0xD6}}, 6, [] { EXPECT_EQ(Channels[0].Period, 0); }},
       {"ED2 starts at tick 2", 6, {{0, 428, 0xE, 0xD2}}, 3, [] { EXPECT_EQ(Channels[0].Period, 428); }},
       {"F1F sets speed 31", 6, {{0, 0, 0xF, 0x1F}}, 1, [] { EXPECT_EQ(Player.Speed, 31); }},
-      {"F20 sets 12 ticks a second", 6, {{0, 0, 0xF, 0x20}}, 1,
+      {"F20 sets 12 ticks a second",
+       6,
+       {{0, 0, 0xF, 0x20}},
+       1,
        [] { EXPECT_EQ(Player.TickIncrement, TickIncrementFor(12)); }},
       {"C40 and C7F set 63", 1, {{0, 428, 0xC, 0x40}, {1, 0, 0xC, 0x7F}}, 2, [] { EXPECT_EQ(Channels[0].Volume, 63); }},
-      {"A23 raises by 2 a tick", 6, {{0, 428, 0xC, 0x10}, {1, 0, 0xA, 0x23}}, 6 + 4,
+      {"A23 raises by 2 a tick",
+       6,
+       {{0, 428, 0xC, 0x10}, {1, 0, 0xA, 0x23}},
+       6 + 4,
        [] { EXPECT_EQ(Channels[0].Volume, 0x10 + 3 * 2); }},
-      {"9xx past a short sample starts at its last byte", 6, {{0, 428, 9, 0x20}}, 1,
+      {"9xx past a short sample starts at its last byte",
+       6,
+       {{0, 428, 9, 0x20}},
+       1,
        [] { EXPECT_EQ(Channels[0].StartOffset, 999); }},
-      {"E12 fine slide leaves the frequency", 6, {{0, 428, 0xE, 0x12}}, 1,
+      {"E12 fine slide leaves the frequency",
+       6,
+       {{0, 428, 0xE, 0x12}},
+       1,
        [] {
          EXPECT_EQ(Channels[0].Period, 426);
          EXPECT_EQ(Channels[0].Frequency, FrequencyTable[428]);
@@ -184,8 +220,8 @@ TEST(Effects, ChannelsSetTheSpeedInChannelOrder) {
   module.Cell(0, 0, 2, 0, 0, 0xF, 0x7D);
   Started rig(module);
   rig.NextTick();
-  EXPECT_EQ(Player.Speed, 5);                                // channel 3's
-  EXPECT_EQ(Player.TickIncrement, TickIncrementFor(50));     // channel 2's 125 BPM
+  EXPECT_EQ(Player.Speed, 5);                             // channel 3's
+  EXPECT_EQ(Player.TickIncrement, TickIncrementFor(50));  // channel 2's 125 BPM
 }
 
 TEST(Rows, InstrumentsPastTheSampleTablePlayNothing) {

@@ -46,7 +46,9 @@ TEST(Korvo2, SamplesFitAndLoopWithoutAClick) {
       // Across the seam (last byte, then the first again) the wave bends no
       // more sharply than anywhere inside the loop: no step, no kink.
       const auto at8 = [&](std::size_t n) { return int{static_cast<std::int8_t>(mod[at + n])}; };
-      const auto bend = [&](std::size_t a, std::size_t b, std::size_t c) { return std::abs(at8(a) - 2 * at8(b) + at8(c)); };
+      const auto bend = [&](std::size_t a, std::size_t b, std::size_t c) {
+        return std::abs(at8(a) - 2 * at8(b) + at8(c));
+      };
       const std::size_t end = loopStart + loopLength;
       int inside = 0;
       for (std::size_t n = loopStart + 1; n + 1 < end; ++n) inside = std::max(inside, bend(n - 1, n, n + 1));
@@ -60,24 +62,41 @@ TEST(Korvo2, SamplesFitAndLoopWithoutAClick) {
 }
 
 TEST(Korvo2, UsesEveryEffectThePlayerKnows) {
-  const std::map<int, const char*> wanted = {
-      {0x00, "arpeggio"},          {0x10, "portamento up"},     {0x20, "portamento down"},
-      {0x30, "tone portamento"},   {0x40, "vibrato"},           {0x50, "tone portamento + volume slide"},
-      {0x60, "vibrato + volume slide"}, {0x90, "sample offset"}, {0xA0, "volume slide"},
-      {0xB0, "position jump"},     {0xC0, "set volume"},        {0xD0, "pattern break"},
-      {0xE1, "fine slide up"},     {0xE2, "fine slide down"},   {0xE9, "retrigger"},
-      {0xEA, "fine volume up"},    {0xEB, "fine volume down"},  {0xEC, "note cut"},
-      {0xED, "note delay"},        {0xF0, "speed"},             {0xF1, "tempo"}};
+  const std::map<int, const char*> wanted = {{0x00, "arpeggio"},
+                                             {0x10, "portamento up"},
+                                             {0x20, "portamento down"},
+                                             {0x30, "tone portamento"},
+                                             {0x40, "vibrato"},
+                                             {0x50, "tone portamento + volume slide"},
+                                             {0x60, "vibrato + volume slide"},
+                                             {0x90, "sample offset"},
+                                             {0xA0, "volume slide"},
+                                             {0xB0, "position jump"},
+                                             {0xC0, "set volume"},
+                                             {0xD0, "pattern break"},
+                                             {0xE1, "fine slide up"},
+                                             {0xE2, "fine slide down"},
+                                             {0xE9, "retrigger"},
+                                             {0xEA, "fine volume up"},
+                                             {0xEB, "fine volume down"},
+                                             {0xEC, "note cut"},
+                                             {0xED, "note delay"},
+                                             {0xF0, "speed"},
+                                             {0xF1, "tempo"}};
   const std::vector<std::uint8_t> mod = Korvo2();
   int patterns = 0;
   for (std::size_t i = 0; i < 128; ++i) patterns = std::max(patterns, mod[952 + i] + 1);
   std::set<int> used;
-  for (std::size_t cell = HeaderBytes; cell < HeaderBytes + static_cast<std::size_t>(patterns) * PatternBytes; cell += 4) {
+  for (std::size_t cell = HeaderBytes; cell < HeaderBytes + static_cast<std::size_t>(patterns) * PatternBytes;
+       cell += 4) {
     const int command = mod[cell + 2] & 0x0F, parameter = mod[cell + 3];
     if (command == 0 && parameter == 0) continue;
-    if (command == 0xE) used.insert(0xE0 | parameter >> 4);
-    else if (command == 0xF) used.insert(parameter < 0x20 ? 0xF0 : 0xF1);
-    else used.insert(command << 4);
+    if (command == 0xE)
+      used.insert(0xE0 | parameter >> 4);
+    else if (command == 0xF)
+      used.insert(parameter < 0x20 ? 0xF0 : 0xF1);
+    else
+      used.insert(command << 4);
   }
   for (const auto& [key, name] : wanted) EXPECT_TRUE(used.count(key)) << "no " << name << " in the song";
 }

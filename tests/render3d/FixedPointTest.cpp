@@ -14,9 +14,9 @@ TEST(FixMul, OnlyTheSecondFactorLosesItsLowBits) {
   struct Case {
     std::int32_t a, b, product;
   };
-  for (const Case& c : {Case{65536, 65536, 65536}, Case{65535, 65536, 65535}, Case{65536, 65535, 65532},
-                        Case{-46341, 65536, -46341}, Case{-65536, 46341, -46340}, Case{46341, 46341, 32767},
-                        Case{46341, -46341, -32771}})
+  for (const Case& c :
+       {Case{65536, 65536, 65536}, Case{65535, 65536, 65535}, Case{65536, 65535, 65532}, Case{-46341, 65536, -46341},
+        Case{-65536, 46341, -46340}, Case{46341, 46341, 32767}, Case{46341, -46341, -32771}})
     EXPECT_EQ(FixMul(c.a, c.b), c.product) << c.a << " x " << c.b;
 }
 
@@ -24,9 +24,8 @@ TEST(IntSqrt, RoundsDown) {
   struct Case {
     std::uint64_t n, root;
   };
-  for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{3, 1}, Case{4, 2}, Case{8, 2}, Case{65535, 255},
-                        Case{65536, 256}, Case{4294967295u, 65535}, Case{5852250000u, 76500},
-                        Case{~std::uint64_t{0}, 4294967295u}})
+  for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{3, 1}, Case{4, 2}, Case{8, 2}, Case{65535, 255}, Case{65536, 256},
+                        Case{4294967295u, 65535}, Case{5852250000u, 76500}, Case{~std::uint64_t{0}, 4294967295u}})
     EXPECT_EQ(IntSqrt(c.n), c.root) << c.n;
 }
 

@@ -105,9 +105,9 @@ TEST(ShadeVertices, LightFromTheViewingAxis) {
     std::uint8_t first;
     std::uint16_t light;
   };
-  const Case cases[] = {{0, 0, 256, 0, 127},   {0, 0, 255, 0, 127}, {0, 0, 254, 0, 127}, {0, 0, 253, 0, 126},
-                        {0, 0, 2, 0, 1},       {0, 0, 1, 0, 0},     {181, 0, 181, 0, 90}, {0, 0, -256, 0, 0},
-                        {256, 0, 0, 0, 0},     {-44, -187, 168, 96, 6}};
+  const Case cases[] = {{0, 0, 256, 0, 127}, {0, 0, 255, 0, 127},    {0, 0, 254, 0, 127},  {0, 0, 253, 0, 126},
+                        {0, 0, 2, 0, 1},     {0, 0, 1, 0, 0},        {181, 0, 181, 0, 90}, {0, 0, -256, 0, 0},
+                        {256, 0, 0, 0, 0},   {-44, -187, 168, 96, 6}};
   for (const Case& c : cases) {
     Rotation(c.first, 0, 0);
     VertexCount = 1;
@@ -151,7 +151,7 @@ TEST(IsFrontFacing, CounterClockwiseOnScreenAndEdgeOn) {
   EXPECT_TRUE(facing({0, 0, 0, 1, 1, 0}));
   EXPECT_FALSE(facing({0, 0, 1, 0, 0, 1}));
   EXPECT_TRUE(facing({0, 0, 5, 5, 10, 10}));  // on one line
-  EXPECT_TRUE(facing({7, 7, 7, 7, 7, 7}));     // on one point
+  EXPECT_TRUE(facing({7, 7, 7, 7, 7, 7}));    // on one point
   // Past +-16383 the products outgrow 32 bits; the answer stays the exact one.
   EXPECT_TRUE(facing({-32768, -32768, -32768, 32767, 32767, -32768}));
   EXPECT_FALSE(facing({-32768, -32768, 32767, -32768, -32768, 32767}));

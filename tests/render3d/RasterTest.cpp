@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "display/Composition.h"
-#include "render3d/Ordering.h"
 #include "render3d/Division.h"
 #include "render3d/Mesh.h"
+#include "render3d/Ordering.h"
 #include "render3d/ScanConversion.h"
 #include "render3d/Spans.h"
 
@@ -35,11 +35,13 @@ class Raster : public ::testing::Test {
   // The pixels a row holds from column `from`, up to the first untouched one.
   static std::vector<int> Row(int y, int from = 0) {
     std::vector<int> pixels;
-    for (int x = from; x < 320 && FrameBuffer[y * 320 + x] != Untouched; ++x) pixels.push_back(FrameBuffer[y * 320 + x]);
+    for (int x = from; x < 320 && FrameBuffer[y * 320 + x] != Untouched; ++x)
+      pixels.push_back(FrameBuffer[y * 320 + x]);
     return pixels;
   }
   static int Drawn() {
-    return static_cast<int>(std::count_if(std::begin(FrameBuffer), std::end(FrameBuffer), [](std::uint8_t p) { return p != Untouched; }));
+    return static_cast<int>(
+        std::count_if(std::begin(FrameBuffer), std::end(FrameBuffer), [](std::uint8_t p) { return p != Untouched; }));
   }
 };
 
@@ -136,7 +138,8 @@ TEST_F(Raster, TrianglesAtTheScreenEdges) {
   SetPolygon({{100, 198, 9}, {140, 198, 9}, {120, 250, 9}});
   DrawGouraudTriangle();
   for (int y = 0; y < 200; ++y) {
-    const bool any = std::any_of(FrameBuffer + y * 320, FrameBuffer + y * 320 + 320, [](std::uint8_t p) { return p != Untouched; });
+    const bool any =
+        std::any_of(FrameBuffer + y * 320, FrameBuffer + y * 320 + 320, [](std::uint8_t p) { return p != Untouched; });
     EXPECT_EQ(any, y == 198 || y == 199) << y;
   }
 }

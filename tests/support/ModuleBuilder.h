@@ -24,7 +24,8 @@ struct ModuleBuilder {
   // A cell of pattern p: row, channel, instrument, period, command, parameter.
   void Cell(int p, int row, int channel, int instrument, int period, int command, int parameter) {
     while (static_cast<int>(patterns.size()) <= p) patterns.emplace_back(static_cast<std::size_t>(256 * channels), 0);
-    std::uint8_t* cell = &patterns[static_cast<std::size_t>(p)][static_cast<std::size_t>((row * channels + channel) * 4)];
+    std::uint8_t* cell =
+        &patterns[static_cast<std::size_t>(p)][static_cast<std::size_t>((row * channels + channel) * 4)];
     cell[0] = static_cast<std::uint8_t>((instrument & 0xF0) | (period >> 8));
     cell[1] = static_cast<std::uint8_t>(period);
     cell[2] = static_cast<std::uint8_t>((instrument & 0x0F) << 4 | command);
@@ -38,7 +39,8 @@ struct ModuleBuilder {
       out.push_back(static_cast<std::uint8_t>(w));
     };
     for (int i = 0; i < instruments; ++i) {
-      const TestSample s = i < static_cast<int>(samples.size()) ? samples[static_cast<std::size_t>(i)] : TestSample{0, 0, 0, 0, 0};
+      const TestSample s =
+          i < static_cast<int>(samples.size()) ? samples[static_cast<std::size_t>(i)] : TestSample{0, 0, 0, 0, 0};
       out.insert(out.end(), 22, 0);
       word(s.words);
       out.push_back(s.finetune);
@@ -48,13 +50,16 @@ struct ModuleBuilder {
     }
     out.push_back(songLength);
     out.push_back(restart);
-    for (int i = 0; i < 128; ++i) out.push_back(i < static_cast<int>(order.size()) ? order[static_cast<std::size_t>(i)] : 0);
+    for (int i = 0; i < 128; ++i)
+      out.push_back(i < static_cast<int>(order.size()) ? order[static_cast<std::size_t>(i)] : 0);
     if (!Old()) out.insert(out.end(), signature.begin(), signature.end());
     int highest = 0;
-    for (int i = 0; i < 128 && i < static_cast<int>(order.size()); ++i) highest = std::max<int>(highest, order[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 128 && i < static_cast<int>(order.size()); ++i)
+      highest = std::max<int>(highest, order[static_cast<std::size_t>(i)]);
     for (int p = 0; p <= highest; ++p) {
       if (p < static_cast<int>(patterns.size())) {
-        out.insert(out.end(), patterns[static_cast<std::size_t>(p)].begin(), patterns[static_cast<std::size_t>(p)].end());
+        out.insert(out.end(), patterns[static_cast<std::size_t>(p)].begin(),
+                   patterns[static_cast<std::size_t>(p)].end());
       } else {
         out.insert(out.end(), static_cast<std::size_t>(256 * channels), 0);
       }

@@ -6,9 +6,8 @@
 namespace compose {
 namespace {
 
-constexpr int Periods[36] = {856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453,
-                             428, 404, 381, 360, 339, 320, 302, 285, 269, 254, 240, 226,
-                             214, 202, 190, 180, 170, 160, 151, 143, 135, 127, 120, 113};
+constexpr int Periods[36] = {856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453, 428, 404, 381, 360, 339, 320,
+                             302, 285, 269, 254, 240, 226, 214, 202, 190, 180, 170, 160, 151, 143, 135, 127, 120, 113};
 constexpr const char* NoteNames[12] = {"C-", "C#", "D-", "D#", "E-", "F-", "F#", "G-", "G#", "A-", "A#", "B-"};
 
 // A note as a number 0 to 35 (C-1 to B-3), or -1.
@@ -69,7 +68,7 @@ int Parser::Hex(const std::string& digits) const {
   for (const char c : digits) {
     const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
                       : (c >= 'A' && c <= 'F')                    ? c - 'A' + 10
-                                                                   : -1;
+                                                                  : -1;
     if (digit < 0) Fail("'" + digits + "' is not an effect in tracker notation, such as A04 or E93");
     value = value * 16 + digit;
   }

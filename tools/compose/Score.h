@@ -27,9 +27,9 @@ struct InstrumentLine {
 
 struct Score {
   std::string title;
-  std::vector<InstrumentLine> instruments;                      // in number order, 1 up
+  std::vector<InstrumentLine> instruments;                             // in number order, 1 up
   std::vector<std::array<std::array<Cell, Channels>, Rows>> patterns;  // in order of definition
-  std::vector<int> order;                                         // pattern numbers
+  std::vector<int> order;                                              // pattern numbers
   int restart = 0;
 };
 

@@ -105,9 +105,8 @@ Sample Synthesise(const std::string& sound) {
   if (sound == "bass")  // a plucked saw whose brightness closes, two octaves under the note's name
     return Cycles(128, 24, 4, 118, [](double p, double x) {
       const double brightness = 1.0 - 0.65 * p;
-      return (1.0 - 0.25 * p) * Harmonics(x, 12, [brightness](int k) {
-               return std::exp(-(k - 1) * (1.2 - brightness)) / k;
-             });
+      return (1.0 - 0.25 * p) *
+             Harmonics(x, 12, [brightness](int k) { return std::exp(-(k - 1) * (1.2 - brightness)) / k; });
     });
   if (sound == "pad")  // a soft hollow square that swells in, an octave under the note's name
     return Cycles(64, 24, 8, 110, [](double p, double x) {

@@ -11,8 +11,8 @@
 namespace compose {
 
 struct Sample {
-  std::vector<std::int8_t> data;               // an even number of bytes
-  std::size_t loopStart = 0, loopLength = 0;   // bytes, even; length 0: no loop
+  std::vector<std::int8_t> data;              // an even number of bytes
+  std::size_t loopStart = 0, loopLength = 0;  // bytes, even; length 0: no loop
 };
 
 // kick, snare, hat, bass, pad or lead; throws std::invalid_argument for others.

@@ -30,7 +30,8 @@ std::vector<std::uint8_t> Module(const compose::Score& score) {
   std::vector<std::uint8_t> out;
   PutText(out, score.title, 20);
   std::vector<compose::Sample> samples;
-  for (const compose::InstrumentLine& instrument : score.instruments) samples.push_back(compose::Synthesise(instrument.sound));
+  for (const compose::InstrumentLine& instrument : score.instruments)
+    samples.push_back(compose::Synthesise(instrument.sound));
   for (std::size_t i = 0; i < 31; ++i) {
     const bool present = i < samples.size();
     PutText(out, present ? score.instruments[i].name : "", 22);
@@ -42,7 +43,8 @@ std::vector<std::uint8_t> Module(const compose::Score& score) {
   }
   out.push_back(static_cast<std::uint8_t>(score.order.size()));
   out.push_back(static_cast<std::uint8_t>(score.restart));
-  for (std::size_t i = 0; i < 128; ++i) out.push_back(static_cast<std::uint8_t>(i < score.order.size() ? score.order[i] : 0));
+  for (std::size_t i = 0; i < 128; ++i)
+    out.push_back(static_cast<std::uint8_t>(i < score.order.size() ? score.order[i] : 0));
   PutText(out, "M.K.", 4);
   for (const auto& pattern : score.patterns)
     for (const auto& row : pattern)

@@ -1,6 +1,5 @@
 #include "gusplay/GusplayOptions.h"
 
-
 #include "cli/OptionTable.h"
 
 namespace app {
@@ -15,9 +14,10 @@ constexpr host::OptionSpec<GusplayOptions> GusplayTable[] = {
      "render to a 48 kHz 16-bit stereo WAV as fast as the\n"
      "computer can, instead of playing",
      [](GusplayOptions& o, const OptionValue& v) { o.wavFile = v.text; }},
-    {"--seconds", nullptr, Kind::Seconds, "N", 0, MaxGusplaySeconds, nullptr,
-     "play N seconds (up to 21600)", [](GusplayOptions& o, const OptionValue& v) { o.length = v.number; }},
-    {"--card-port", nullptr, Kind::CardPort, "HEX", 0, 0, nullptr, "where the emulated card sits (200-260, default 220)",
+    {"--seconds", nullptr, Kind::Seconds, "N", 0, MaxGusplaySeconds, nullptr, "play N seconds (up to 21600)",
+     [](GusplayOptions& o, const OptionValue& v) { o.length = v.number; }},
+    {"--card-port", nullptr, Kind::CardPort, "HEX", 0, 0, nullptr,
+     "where the emulated card sits (200-260, default 220)",
      [](GusplayOptions& o, const OptionValue& v) { o.cardPort = static_cast<std::uint16_t>(v.number); }},
     {"--trace", nullptr, Kind::File, "FILE", 0, 0, nullptr,
      "one line per row: interrupt, ms, position, pattern,\n"

@@ -12,11 +12,11 @@ namespace app {
 
 struct GusplayOptions {
   std::string moduleFile;
-  std::string wavFile;                    // -o: render into it instead of playing
-  std::optional<machine::Ticks> length;   // --seconds; without it, the song's own end
+  std::string wavFile;                   // -o: render into it instead of playing
+  std::optional<machine::Ticks> length;  // --seconds; without it, the song's own end
   std::uint16_t cardPort = pc::gf1::DefaultBasePort;
-  std::string rowTrace;                   // --trace
-  std::string channelTrace;               // --trace-channels
+  std::string rowTrace;      // --trace
+  std::string channelTrace;  // --trace-channels
   bool help = false;
   bool version = false;
 };

@@ -5,10 +5,10 @@
 #include <ostream>
 
 #include "gusplay/Outputs.h"
-#include "pacing/Pacer.h"
-#include "terminal/TerminalKeys.h"
-#include "sdl/AudioOut.h"
 #include "machine/Machine.h"
+#include "pacing/Pacer.h"
+#include "sdl/AudioOut.h"
+#include "terminal/TerminalKeys.h"
 
 namespace app {
 

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "control/StartUp.h"
 #include "gusplay/GusplayOptions.h"
 #include "gusplay/LivePlayer.h"
 #include "gusplay/Outputs.h"
-#include "control/StartUp.h"
+#include "machine/Machine.h"
 #include "modplayer/PlayModule.h"
 #include "modplayer/Traces.h"
-#include "terminal/Printable.h"
 #include "run/RunReport.h"
+#include "terminal/Printable.h"
 #include "terminal/StopSignal.h"
-#include "machine/Machine.h"
 
 namespace {
 
@@ -107,8 +107,8 @@ int main(int argc, char** argv) {
   if (rendering) {
     // Without --seconds the program ends itself only when its song has come back round.
     const bool looped = !options->length && ended.reason == machine::RunEnded::Reason::Terminated;
-    std::cerr << "gusplay: " << host::Printable(options->wavFile) << ": " << Duration(machine.Now()) << " of sound in " << wall << " s"
-              << (looped ? ", to the song's loop and 2 s past it" : "") << '\n';
+    std::cerr << "gusplay: " << host::Printable(options->wavFile) << ": " << Duration(machine.Now()) << " of sound in "
+              << wall << " s" << (looped ? ", to the song's loop and 2 s past it" : "") << '\n';
     if (ended.reason == machine::RunEnded::Reason::Stopped) {
       std::cerr << "gusplay: stopped by a signal; the file holds what was rendered until then\n";
       return host::SignalStatus;

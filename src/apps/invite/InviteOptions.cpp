@@ -14,18 +14,16 @@ using host::OptionValue;
 using Kind = host::ValueKind;
 
 constexpr host::OptionSpec<Options> InviteTable[] = {
-    {"--scale", nullptr, Kind::Whole, "N", 1, 16, nullptr,
-     "the window's starting size: N times 320 x 240 (default 3)",
+    {"--scale", nullptr, Kind::Whole, "N", 1, 16, nullptr, "the window's starting size: N times 320 x 240 (default 3)",
      [](Options& o, const OptionValue& v) { o.scale = static_cast<int>(v.number); }},
-    {"--fullscreen", nullptr, Kind::None, nullptr, 0, 0, nullptr,
-     "start in full screen (Alt+Enter or F11 toggles it)", [](Options& o, const OptionValue&) { o.fullscreen = true; }},
+    {"--fullscreen", nullptr, Kind::None, nullptr, 0, 0, nullptr, "start in full screen (Alt+Enter or F11 toggles it)",
+     [](Options& o, const OptionValue&) { o.fullscreen = true; }},
     {"--mute", nullptr, Kind::None, nullptr, 0, 0, nullptr, "no sound",
      [](Options& o, const OptionValue&) { o.mute = true; }},
     {"--stats", nullptr, Kind::None, nullptr, 0, 0, nullptr,
      "at the end, print the frame pacing and the audio buffer's fill",
      [](Options& o, const OptionValue&) { o.stats = true; }},
-    {"--headless", nullptr, Kind::None, nullptr, 0, 0, nullptr,
-     "no window and no sound device; runs as fast as it can",
+    {"--headless", nullptr, Kind::None, nullptr, 0, 0, nullptr, "no window and no sound device; runs as fast as it can",
      [](Options& o, const OptionValue&) { o.headless = true; }},
     {"--record", nullptr, Kind::Directory, "DIR", 0, 0, nullptr,
      "write DIR/frames/NNNNNN.png for each retrace in mode 13h\n"
@@ -57,7 +55,8 @@ constexpr host::OptionSpec<Options> InviteTable[] = {
      [](Options& o, const OptionValue& v) { o.timeLimit = v.number; }},
     {"--module", nullptr, Kind::Text, "FILE", 0, 0, nullptr, "play FILE as korvo2.mod",
      [](Options& o, const OptionValue& v) { o.moduleFile = v.text; }},
-    {"--card-port", nullptr, Kind::CardPort, "HEX", 0, 0, nullptr, "where the emulated card sits (200-260, default 220)",
+    {"--card-port", nullptr, Kind::CardPort, "HEX", 0, 0, nullptr,
+     "where the emulated card sits (200-260, default 220)",
      [](Options& o, const OptionValue& v) { o.cardPort = static_cast<std::uint16_t>(v.number); }},
     {"--help", nullptr, Kind::None, nullptr, 0, 0, nullptr, nullptr,
      [](Options& o, const OptionValue&) { o.help = true; }},

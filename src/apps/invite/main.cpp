@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <iostream>
 
-#include "invite/InviteOptions.h"
 #include "invite/Invitation.h"
+#include "invite/InviteOptions.h"
 #include "run/HeadlessHost.h"
 #include "terminal/StopSignal.h"
 
@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     return host::RunHeadless(*options, app::InvitationShow(*options), std::cout, std::cerr, isatty(STDOUT_FILENO) != 0);
   }
   std::error_code error;
-  const std::filesystem::path window = std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "invite-window";
+  const std::filesystem::path window =
+      std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "invite-window";
   argv[0] = const_cast<char*>(window.c_str());
   execv(window.c_str(), argv);
   std::cerr << "invite: cannot start " << window.string() << ": " << std::strerror(errno)

@@ -4,8 +4,8 @@
 
 #include <iostream>
 
-#include "invite/InviteOptions.h"
 #include "invite/Invitation.h"
+#include "invite/InviteOptions.h"
 #include "sdl/WindowHost.h"
 
 int main(int argc, char** argv) {

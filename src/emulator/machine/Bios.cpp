@@ -26,20 +26,18 @@ void BlankCells(std::uint8_t* cells, int count) {
 Dac Bios::DefaultDac() {
   Dac dac{};
   static constexpr std::uint8_t Ega[16][3] = {
-      {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-      {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-      {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+      {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+      {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63}, {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
   static constexpr std::uint8_t Greys[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
   // Each block of 24 hues walks blue, magenta, red, yellow, green, cyan with
   // five levels per component: low, three steps, high.
-  static constexpr std::uint8_t Levels[9][5] = {
-      {0, 16, 31, 47, 63}, {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
-      {0, 7, 14, 21, 28},  {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
-      {0, 4, 8, 12, 16},   {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16}};
-  static constexpr std::uint8_t Wheel[24][3] = {
-      {0, 0, 4}, {1, 0, 4}, {2, 0, 4}, {3, 0, 4}, {4, 0, 4}, {4, 0, 3}, {4, 0, 2}, {4, 0, 1},
-      {4, 0, 0}, {4, 1, 0}, {4, 2, 0}, {4, 3, 0}, {4, 4, 0}, {3, 4, 0}, {2, 4, 0}, {1, 4, 0},
-      {0, 4, 0}, {0, 4, 1}, {0, 4, 2}, {0, 4, 3}, {0, 4, 4}, {0, 3, 4}, {0, 2, 4}, {0, 1, 4}};
+  static constexpr std::uint8_t Levels[9][5] = {{0, 16, 31, 47, 63}, {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
+                                                {0, 7, 14, 21, 28},  {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
+                                                {0, 4, 8, 12, 16},   {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16}};
+  static constexpr std::uint8_t Wheel[24][3] = {{0, 0, 4}, {1, 0, 4}, {2, 0, 4}, {3, 0, 4}, {4, 0, 4}, {4, 0, 3},
+                                                {4, 0, 2}, {4, 0, 1}, {4, 0, 0}, {4, 1, 0}, {4, 2, 0}, {4, 3, 0},
+                                                {4, 4, 0}, {3, 4, 0}, {2, 4, 0}, {1, 4, 0}, {0, 4, 0}, {0, 4, 1},
+                                                {0, 4, 2}, {0, 4, 3}, {0, 4, 4}, {0, 3, 4}, {0, 2, 4}, {0, 1, 4}};
   for (std::size_t i = 0; i < 16; ++i) std::copy_n(Ega[i], 3, &dac[i * 3]);
   for (std::size_t i = 0; i < 16; ++i) std::fill_n(&dac[(16 + i) * 3], 3, Greys[i]);
   for (std::size_t block = 0; block < 9; ++block)
@@ -66,7 +64,8 @@ void Bios::SetVideoMode(std::uint8_t mode) {
 }
 
 void Bios::SetCursor(std::uint8_t page, std::uint8_t row, std::uint8_t column) {
-  std::uint8_t* position = memory_.At(data::DataSegment, static_cast<std::uint16_t>(data::CursorPositions + 2 * (page & 7)));
+  std::uint8_t* position =
+      memory_.At(data::DataSegment, static_cast<std::uint16_t>(data::CursorPositions + 2 * (page & 7)));
   position[0] = column;
   position[1] = row;
 }
@@ -90,12 +89,8 @@ void Bios::WriteTeletype(std::uint8_t character) {
     case 0x08:
       if (column > 0) --column;
       break;
-    case 0x0D:
-      column = 0;
-      break;
-    case 0x0A:
-      ++row;
-      break;
+    case 0x0D: column = 0; break;
+    case 0x0A: ++row; break;
     default:
       memory_.At(TextSegment)[(row * TextColumns + column) * 2] = character;
       if (++column == TextColumns) {

@@ -53,7 +53,9 @@ constexpr std::uint64_t FirstRetraceAtOrAfter(Ticks t) {
 }
 
 // A count of milliseconds in ticks, rounded to nearest.
-constexpr Ticks MillisecondsToTicks(std::uint64_t ms) { return MulDiv(ms, PitHz, 1000) + (ms % 1000 * PitHz % 1000 >= 500); }
+constexpr Ticks MillisecondsToTicks(std::uint64_t ms) {
+  return MulDiv(ms, PitHz, 1000) + (ms % 1000 * PitHz % 1000 >= 500);
+}
 
 // What moves the clock: the machine, which runs what falls due on the way.
 class ClockDriver {

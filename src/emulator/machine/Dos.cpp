@@ -7,8 +7,7 @@
 
 namespace machine {
 
-Dos::Dos(Memory& memory, Bios& bios, DosConfig config)
-    : memory_(memory), bios_(bios), config_(std::move(config)) {
+Dos::Dos(Memory& memory, Bios& bios, DosConfig config) : memory_(memory), bios_(bios), config_(std::move(config)) {
   config_.commandTail.resize(std::min(config_.commandTail.size(), MaxCommandTail));
   const std::uint16_t psp = config_.programPrefixSegment;
   // DOS hands a program every paragraph from its prefix to the top of the arena.

@@ -20,8 +20,8 @@ namespace machine {
 // A file the host serves under a DOS name in the program's current directory:
 // a host file, or bytes the host holds (carried in the executable).
 struct ServedFile {
-  std::string name;       // as the program opens it; DOS names are case-blind
-  std::string hostPath;   // a host file; or, if empty, the bytes below
+  std::string name;      // as the program opens it; DOS names are case-blind
+  std::string hostPath;  // a host file; or, if empty, the bytes below
   const std::uint8_t* bytes = nullptr;
   std::size_t size = 0;
   // The program may create the host file (which empties it) and write it.
@@ -42,7 +42,7 @@ struct DosConfig {
 
 class Dos {
  public:
-  static constexpr std::uint16_t ArenaEnd = 0xA000;  // 640 KiB
+  static constexpr std::uint16_t ArenaEnd = 0xA000;   // 640 KiB
   static constexpr std::size_t MaxCommandTail = 126;  // 127 bytes with the closing CR
 
   Dos(Memory& memory, Bios& bios, DosConfig config);
@@ -79,7 +79,7 @@ class Dos {
 
  private:
   struct Block {
-    std::uint16_t segment;     // first paragraph of the block; its arena header is the one before
+    std::uint16_t segment;  // first paragraph of the block; its arena header is the one before
     std::uint16_t paragraphs;
     bool used;
   };

@@ -12,11 +12,19 @@ constexpr std::uint32_t AddressMask = (1u << 29) - 1;  // 20 address bits, 9 fra
 // Registers written and read as bytes (through base+105h); the rest are words.
 bool ByteRegister(std::uint8_t number) {
   switch (number & ~ReadOffset) {
-    case VoiceControl: case RampRate: case RampStart: case RampEnd: case PanPosition: case RampControl:
-    case ActiveVoices: case DmaControl: case DramAddressHigh: case TimerControl: case SamplingControl: case Reset:
-      return true;
-    default:
-      return false;
+    case VoiceControl:
+    case RampRate:
+    case RampStart:
+    case RampEnd:
+    case PanPosition:
+    case RampControl:
+    case ActiveVoices:
+    case DmaControl:
+    case DramAddressHigh:
+    case TimerControl:
+    case SamplingControl:
+    case Reset: return true;
+    default: return false;
   }
 }
 
@@ -48,34 +56,24 @@ void Gf1::Attach(PortBus& bus) {
 std::uint8_t Gf1::In8(std::uint16_t port) {
   RenderUpTo(clock_.Now());
   switch (static_cast<std::uint16_t>(port - base_)) {
-    case IrqStatus:
-      return 0x00;  // nothing pending: the card's interrupts are never enabled here
-    case VoiceSelect:
-      return selectedVoice_;
-    case RegisterSelect:
-      return selectedRegister_;
-    case Data16:
-      return static_cast<std::uint8_t>(ReadRegister());
+    case IrqStatus: return 0x00;  // nothing pending: the card's interrupts are never enabled here
+    case VoiceSelect: return selectedVoice_;
+    case RegisterSelect: return selectedRegister_;
+    case Data16: return static_cast<std::uint8_t>(ReadRegister());
     case Data8: {
       const std::uint16_t value = ReadRegister();
       return ByteRegister(selectedRegister_) ? static_cast<std::uint8_t>(value) : static_cast<std::uint8_t>(value >> 8);
     }
-    case DramData:
-      return memory_[dramAddress_];
-    default:
-      return 0xFF;
+    case DramData: return memory_[dramAddress_];
+    default: return 0xFF;
   }
 }
 
 void Gf1::Out8(std::uint16_t port, std::uint8_t value) {
   RenderUpTo(clock_.Now());
   switch (static_cast<std::uint16_t>(port - base_)) {
-    case MixControl:
-      mixControl_ = value;
-      break;
-    case VoiceSelect:
-      selectedVoice_ = value & 0x1F;
-      break;
+    case MixControl: mixControl_ = value; break;
+    case VoiceSelect: selectedVoice_ = value & 0x1F; break;
     case RegisterSelect:
       selectedRegister_ = value;
       dataLow_ = 0;
@@ -86,11 +84,8 @@ void Gf1::Out8(std::uint16_t port, std::uint8_t value) {
     case Data8:
       WriteRegister(ByteRegister(selectedRegister_) ? value : static_cast<std::uint16_t>(dataLow_ | value << 8));
       break;
-    case DramData:
-      memory_[dramAddress_] = value;
-      break;
-    default:
-      break;
+    case DramData: memory_[dramAddress_] = value; break;
+    default: break;
   }
 }
 
@@ -128,14 +123,20 @@ void Gf1::WriteRegister(std::uint16_t value) {
     case LoopStartLow: SetLow(v.start, value); break;
     case EndHigh: SetHigh(v.end, value); break;
     case EndLow: SetLow(v.end, value); break;
-    case RampRate: v.rampRate = byte; v.rampCountdown = 0; break;
+    case RampRate:
+      v.rampRate = byte;
+      v.rampCountdown = 0;
+      break;
     case RampStart: v.rampStart = byte; break;
     case RampEnd: v.rampEnd = byte; break;
     case CurrentVolume: v.volume = value >> 4; break;
     case PositionHigh: SetHigh(v.position, value); break;
     case PositionLow: SetLow(v.position, value); break;
     case PanPosition: v.pan = byte & 0x0F; break;
-    case RampControl: v.rampControl = byte & 0x7F; v.rampCountdown = 0; break;
+    case RampControl:
+      v.rampControl = byte & 0x7F;
+      v.rampCountdown = 0;
+      break;
     case pc::gf1::ActiveVoices:
       activeVoices_ = std::max(MinimumActiveVoices, (byte & 0x1F) + 1);
       ScheduleNextFrame();

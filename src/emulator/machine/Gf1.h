@@ -23,9 +23,9 @@ class Gf1 final : public PortDevice {
   static constexpr std::uint32_t MemoryBytes = 1 << 20;
 
   struct Voice {
-    std::uint8_t control = 0x03;      // 0x00: stopped (bit 0), stop (1), loop (3), bidirectional (4), backwards (6)
-    std::uint16_t frequency = 0;      // step per frame in 1/1024 sample points
-    std::uint32_t start = 0;          // loop start, 20.9 fixed point
+    std::uint8_t control = 0x03;  // 0x00: stopped (bit 0), stop (1), loop (3), bidirectional (4), backwards (6)
+    std::uint16_t frequency = 0;  // step per frame in 1/1024 sample points
+    std::uint32_t start = 0;      // loop start, 20.9 fixed point
     std::uint32_t end = 0;
     std::uint32_t position = 0;
     std::uint8_t rampRate = 0;

@@ -20,9 +20,7 @@ void InterruptController::Acknowledge(int irq) {
   inService_ |= bit;
 }
 
-std::uint8_t InterruptController::In8(std::uint16_t port) {
-  return port == pc::pic::MaskPort ? mask_ : requested_;
-}
+std::uint8_t InterruptController::In8(std::uint16_t port) { return port == pc::pic::MaskPort ? mask_ : requested_; }
 
 void InterruptController::Out8(std::uint16_t port, std::uint8_t value) {
   if (port == pc::pic::MaskPort) {

@@ -10,12 +10,14 @@ constexpr std::uint8_t CtrlLeftScan = 0x73, CtrlRightScan = 0x74;
 
 // What service 00h gives for a key while Ctrl is held, if anything.
 std::optional<Keystroke> WithCtrl(Keystroke key) {
-  if (key.character >= 'a' && key.character <= 'z') return Keystroke{key.scan, static_cast<std::uint8_t>(key.character - 'a' + 1)};
+  if (key.character >= 'a' && key.character <= 'z')
+    return Keystroke{key.scan, static_cast<std::uint8_t>(key.character - 'a' + 1)};
   if (key.character != 0) return key;
   switch (key.scan) {
     case LeftScan: return Keystroke{CtrlLeftScan, 0};
     case RightScan: return Keystroke{CtrlRightScan, 0};
-    case UpScan: case DownScan: return std::nullopt;
+    case UpScan:
+    case DownScan: return std::nullopt;
     default: return key;
   }
 }

@@ -70,15 +70,9 @@ void Machine::ScheduleInput(const InputEvent& event) {
 
 void Machine::DeliverInput(const InputEvent& event) {
   switch (event.kind) {
-    case InputEvent::Kind::Press:
-      keyboard_.Press(event.key);
-      break;
-    case InputEvent::Kind::Hold:
-      keyboard_.SetHeld(event.shift, true);
-      break;
-    case InputEvent::Kind::Release:
-      keyboard_.SetHeld(event.shift, false);
-      break;
+    case InputEvent::Kind::Press: keyboard_.Press(event.key); break;
+    case InputEvent::Kind::Hold: keyboard_.SetHeld(event.shift, true); break;
+    case InputEvent::Kind::Release: keyboard_.SetHeld(event.shift, false); break;
   }
   for (MachineListener* listener : listeners_) listener->OnInput(event);
 }
@@ -176,10 +170,14 @@ void Machine::RunDueEvents() {
   const Ticks now = clock_.Now();
   while (nextRetraceStart_ <= now) {
     FlushAudio();
-    const RetraceFrame frame{nextRetrace_, nextRetraceStart_, vga_.Mode(),
-                             memory_.At(vga_.Mode() == VideoMode::Graphics320x200 ? pc::vga::GraphicsSegment
-                                                                                  : pc::vga::TextSegment),
-                             &vga_.Colours(), bios_.CursorRow(), bios_.CursorColumn()};
+    const RetraceFrame frame{
+        nextRetrace_,
+        nextRetraceStart_,
+        vga_.Mode(),
+        memory_.At(vga_.Mode() == VideoMode::Graphics320x200 ? pc::vga::GraphicsSegment : pc::vga::TextSegment),
+        &vga_.Colours(),
+        bios_.CursorRow(),
+        bios_.CursorColumn()};
     for (MachineListener* listener : listeners_) listener->OnRetrace(frame);
     nextRetraceStart_ = RetraceStart(++nextRetrace_);
   }

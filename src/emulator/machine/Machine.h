@@ -158,8 +158,12 @@ class Machine final : public pc::Platform, private ClockDriver {
   PortBus& Ports() { return ports_; }
   Memory& Ram() { return memory_; }
   Vga& Video() { return vga_; }
-  class Bios& Bios() { return bios_; }
-  class Dos& Dos() { return dos_; }
+  class Bios& Bios() {
+    return bios_;
+  }
+  class Dos& Dos() {
+    return dos_;
+  }
   Keyboard& Keys() { return keyboard_; }
   InterruptController& Pic() { return pic_; }
   Pit& Timer() { return pit_; }

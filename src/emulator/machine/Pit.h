@@ -27,8 +27,8 @@ class Pit final : public PortDevice {
   const Clock& clock_;
   Ticks period_ = 65536;
   Ticks next_;
-  std::uint8_t access_ = 3;   // 1 low byte, 2 high byte, 3 low then high
-  bool highNext_ = false;     // the next byte of a low/high pair is the high one
+  std::uint8_t access_ = 3;  // 1 low byte, 2 high byte, 3 low then high
+  bool highNext_ = false;    // the next byte of a low/high pair is the high one
   std::uint8_t lowByte_ = 0;
   std::uint16_t latched_ = 0;
   bool latchHeld_ = false;

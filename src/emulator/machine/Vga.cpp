@@ -55,8 +55,7 @@ std::uint8_t Vga::ReadInputStatus() {
 
 std::uint8_t Vga::In8(std::uint16_t port) {
   switch (port) {
-    case pc::vga::InputStatus1:
-      return ReadInputStatus();
+    case pc::vga::InputStatus1: return ReadInputStatus();
     case pc::vga::DacData: {
       const std::uint8_t value = dac_[readIndex_ * 3u + readComponent_];
       if (++readComponent_ == 3) {
@@ -65,10 +64,8 @@ std::uint8_t Vga::In8(std::uint16_t port) {
       }
       return value;
     }
-    case pc::vga::DacWriteIndex:
-      return writeIndex_;
-    default:
-      return 0xFF;
+    case pc::vga::DacWriteIndex: return writeIndex_;
+    default: return 0xFF;
   }
 }
 
@@ -99,8 +96,7 @@ void Vga::Out8(std::uint16_t port, std::uint8_t value) {
       }
       attributeData_ = !attributeData_;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

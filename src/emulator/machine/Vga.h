@@ -45,7 +45,7 @@ class Vga final : public PortDevice {
   std::uint8_t readIndex_ = 0;
   std::uint8_t writeComponent_ = 0;  // 0 red, 1 green, 2 blue of the entry being written
   std::uint8_t readComponent_ = 0;
-  bool attributeData_ = false;       // the 3C0h flip-flop: false = next write is an index
+  bool attributeData_ = false;  // the 3C0h flip-flop: false = next write is an index
   std::uint8_t attributeIndex_ = 0;
   bool paletteAddressSource_ = true;
   std::uint8_t overscan_ = 0;

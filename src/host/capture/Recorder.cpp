@@ -42,8 +42,7 @@ void Recorder::OnRetrace(const machine::RetraceFrame& frame) {
 
 std::string Recorder::Finish(const machine::Machine& machine) {
   // The screen the run left, as the next retrace would show it: the end screen.
-  if (machine.Mode() == machine::VideoMode::Text80x25 &&
-      (!frames_ || frames_->Contains(machine.NextRetrace()))) {
+  if (machine.Mode() == machine::VideoMode::Text80x25 && (!frames_ || frames_->Contains(machine.NextRetrace()))) {
     TakeTextPicture(machine, machine.NextRetrace(), picture_);
     WritePicture("textframes", machine.NextRetrace());
   }

@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "cli/Options.h"
-#include "screen/Picture.h"
 #include "capture/PngQueue.h"
 #include "capture/SoundFile.h"
+#include "cli/Options.h"
 #include "machine/Machine.h"
+#include "screen/Picture.h"
 
 namespace host {
 

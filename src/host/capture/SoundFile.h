@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "sound/Resampler.h"
 #include "capture/WavWriter.h"
 #include "machine/Machine.h"
+#include "sound/Resampler.h"
 
 namespace host {
 

@@ -69,19 +69,17 @@ VideoFile::~VideoFile() {
 
 std::string VideoFile::Start() {
   int video[2], audio[2];
-  if (pipe(video) != 0 || pipe(audio) != 0) return std::string("cannot make a pipe for ffmpeg: ") + std::strerror(errno);
+  if (pipe(video) != 0 || pipe(audio) != 0)
+    return std::string("cannot make a pipe for ffmpeg: ") + std::strerror(errno);
   const std::string size = std::to_string(width_) + "x" + std::to_string(height_);
   const char* arguments[] = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-y",
                              // Raw streams need no probing: ffmpeg starts on the first bytes of each
                              // (an analysis time of 0 would mean its default, 5 s).
-                             "-probesize", "32", "-analyzeduration", "1000",
-                             "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", size.c_str(), "-framerate", FrameRate,
-                             "-i", "pipe:0",
-                             "-probesize", "32", "-analyzeduration", "1000",
-                             "-f", "s16le", "-ar", "48000", "-ac", "2", "-i", "pipe:3",
-                             "-c:v", "libx264", "-preset", "ultrafast", "-crf", "18",
-                             "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "192k", "-movflags", "+faststart",
-                             path_.c_str(), nullptr};
+                             "-probesize", "32", "-analyzeduration", "1000", "-f", "rawvideo", "-pix_fmt", "rgb24",
+                             "-s", size.c_str(), "-framerate", FrameRate, "-i", "pipe:0", "-probesize", "32",
+                             "-analyzeduration", "1000", "-f", "s16le", "-ar", "48000", "-ac", "2", "-i", "pipe:3",
+                             "-c:v", "libx264", "-preset", "ultrafast", "-crf", "18", "-pix_fmt", "yuv420p", "-c:a",
+                             "aac", "-b:a", "192k", "-movflags", "+faststart", path_.c_str(), nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, video[0], 0);
@@ -179,7 +177,8 @@ std::string VideoFile::Finish(const machine::Machine& machine) {
   // silence that goes ahead of each frame, as the card's sound did.
   const std::uint64_t first = machine.NextRetrace();
   const auto held = static_cast<std::uint64_t>(HoldSeconds * machine::RetraceHz);
-  const std::vector<std::int16_t> silence(static_cast<std::size_t>(Resampler::OutputRate / machine::RetraceHz + 1) * 2, 0);
+  const std::vector<std::int16_t> silence(static_cast<std::size_t>(Resampler::OutputRate / machine::RetraceHz + 1) * 2,
+                                          0);
   for (std::uint64_t retrace = first; retrace < first + held && problem_.empty(); ++retrace) {
     if (machine.Mode() == machine::VideoMode::Text80x25) TakeTextPicture(machine, retrace, picture_);
     WriteSound(silence);

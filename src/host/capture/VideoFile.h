@@ -6,16 +6,16 @@
 #include <sys/types.h>
 
 #include <chrono>
-#include <deque>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "machine/Machine.h"
 #include "screen/Picture.h"
 #include "sound/Resampler.h"
-#include "machine/Machine.h"
 
 namespace host {
 

@@ -1,8 +1,9 @@
 #include "cli/KeyScript.h"
-#include "cli/KeyNames.h"
 
 #include <algorithm>
 #include <cctype>
+
+#include "cli/KeyNames.h"
 
 namespace host {
 

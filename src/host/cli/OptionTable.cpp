@@ -41,8 +41,7 @@ std::optional<OptionValue> ReadOptionValue(const char* name, ValueKind kind, std
   const std::string reason = limitReason ? std::string(", ") + limitReason : "";
   switch (kind) {
     case ValueKind::None:
-    case ValueKind::Text:
-      return value;
+    case ValueKind::Text: return value;
     case ValueKind::File:
     case ValueKind::Directory:
       if (!text.empty()) return value;

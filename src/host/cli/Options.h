@@ -9,8 +9,8 @@
 
 #include "cli/FrameList.h"
 #include "machine/Clock.h"
-#include "pc/Gf1Registers.h"
 #include "machine/Machine.h"
+#include "pc/Gf1Registers.h"
 
 namespace host {
 

@@ -13,7 +13,7 @@ void SleepSeconds(double seconds);
 
 class Pacer {
  public:
-  using Clock = std::function<double()>;            // monotonic seconds
+  using Clock = std::function<double()>;  // monotonic seconds
   using Sleep = std::function<void(double seconds)>;
 
   static constexpr double SpinSeconds = 0.0005;

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "cli/Options.h"
 #include "capture/Recorder.h"
 #include "capture/VideoFile.h"
+#include "cli/Options.h"
 #include "machine/Machine.h"
 
 namespace host {

@@ -8,11 +8,11 @@
 namespace host {
 
 struct Show {
-  void (*program)() = nullptr;    // the DOS program
+  void (*program)() = nullptr;     // the DOS program
   machine::MachineConfig machine;  // the PC it expects
-  std::string name;               // what the host's messages begin with: "invite"
-  std::string title;              // the window's title
-  std::string withoutWindow;      // what to run instead when no window opens, lines of advice
+  std::string name;                // what the host's messages begin with: "invite"
+  std::string title;               // the window's title
+  std::string withoutWindow;       // what to run instead when no window opens, lines of advice
 };
 
 }  // namespace host

@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "sound/SoundQueue.h"
 #include "machine/Audio.h"
+#include "sound/SoundQueue.h"
 
 namespace host {
 

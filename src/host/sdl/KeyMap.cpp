@@ -1,7 +1,8 @@
 #include "sdl/KeyMap.h"
-#include "cli/KeyNames.h"
 
 #include <string>
+
+#include "cli/KeyNames.h"
 
 namespace host {
 
@@ -26,7 +27,8 @@ std::optional<machine::Keystroke> KeystrokeForScancode(SDL_Scancode scancode) {
       case SDL_SCANCODE_UP: name = "Up"; break;
       case SDL_SCANCODE_DOWN: name = "Down"; break;
       case SDL_SCANCODE_ESCAPE: name = "Escape"; break;
-      case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: name = "Enter"; break;
+      case SDL_SCANCODE_RETURN:
+      case SDL_SCANCODE_KP_ENTER: name = "Enter"; break;
       case SDL_SCANCODE_SPACE: name = "Space"; break;
       case SDL_SCANCODE_TAB: name = "Tab"; break;
       case SDL_SCANCODE_BACKSPACE: name = "Backspace"; break;
@@ -58,8 +60,7 @@ std::optional<machine::InputEvent> HeldKeys::Change(SDL_Scancode scancode, bool 
       if ((leftCtrl_ || rightCtrl_) == ctrlBefore) return std::nullopt;
       event.shift = machine::ShiftKey::Ctrl;
       return event;
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 

@@ -5,19 +5,23 @@
 // and takes the keys the window collected. Nothing here waits for a present.
 #include <vector>
 
-#include "sdl/FrameMailbox.h"
-#include "sdl/InputMailbox.h"
+#include "machine/Machine.h"
 #include "pacing/Pacer.h"
 #include "screen/Picture.h"
 #include "sdl/AudioOut.h"
-#include "machine/Machine.h"
+#include "sdl/FrameMailbox.h"
+#include "sdl/InputMailbox.h"
 
 namespace host {
 
 class MachineThread final : public machine::MachineListener {
  public:
   MachineThread(machine::Machine& machine, AudioOut& audio, FrameMailbox& pictures, InputMailbox& input, bool stats)
-      : machine_(machine), audio_(audio), pictures_(pictures), input_(input), stats_(stats),
+      : machine_(machine),
+        audio_(audio),
+        pictures_(pictures),
+        input_(input),
+        stats_(stats),
         pacer_(WallSeconds, SleepSeconds) {}
 
   bool WantsAudio() const override { return audio_.IsOpen(); }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "pacing/Pacer.h"
 #include "machine/TextPicture.h"
+#include "pacing/Pacer.h"
 
 namespace host {
 namespace {
@@ -22,8 +22,8 @@ bool Window::Open(std::string* problem) {
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");  // sharp pixels
   const Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, DisplayWidth * options_.scale,
-                             DisplayHeight * options_.scale, flags);
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             DisplayWidth * options_.scale, DisplayHeight * options_.scale, flags);
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_) {

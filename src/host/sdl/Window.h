@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "cli/Options.h"
+#include "machine/Machine.h"
+#include "screen/Picture.h"
 #include "sdl/FrameMailbox.h"
 #include "sdl/InputMailbox.h"
-#include "cli/Options.h"
-#include "screen/Picture.h"
 #include "sdl/KeyMap.h"
-#include "machine/Machine.h"
 
 namespace host {
 
@@ -53,7 +53,7 @@ class Window {
   HeldKeys held_;
   Picture picture_;
   std::vector<std::uint32_t> pixels_;
-  bool closed_ = false;  // the close button, not the program, ended the run
+  bool closed_ = false;                         // the close button, not the program, ended the run
   double presentSum_ = 0, presentLongest_ = 0;  // ms
   long presents_ = 0;
 };

@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "sdl/FrameMailbox.h"
-#include "sdl/InputMailbox.h"
 #include "run/RunReport.h"
 #include "sdl/AudioOut.h"
+#include "sdl/FrameMailbox.h"
+#include "sdl/InputMailbox.h"
 #include "sdl/MachineThread.h"
 #include "sdl/Window.h"
 
@@ -69,12 +69,13 @@ void PrintStats(std::ostream& out, const std::string& name, const MachineThread&
       << " ms, longest " << intervals.back() << " ms; " << side.Resyncs() << " resyncs; "
       << pictures.Posted() - pictures.Skipped() << " frames shown, " << pictures.Skipped()
       << " skipped; presenting took " << window.MeanPresentMs() << " ms on average, " << window.LongestPresentMs()
-      << " ms at most; audio ahead of the device " << static_cast<double>(queue.MeanFillFrames()) / 48 << " ms on average, plus its "
-      << AudioOut::DeviceFrames / 48.0 << " ms buffer; margin " << static_cast<double>(queue.Margin().TargetFrames()) / 48.0
-      << " ms at the end, " << static_cast<double>(queue.Margin().LargestTargetFrames()) / 48.0 << " ms at most; " << queue.Underruns()
-      << " underruns (" << queue.LateUnderruns() << " after the first second), " << queue.Overruns()
-      << " overruns, " << queue.Corrections() << " delay corrections; conversion nudged "
-      << (queue.LowestNudge() - 1) * 1e6 << " to " << (queue.HighestNudge() - 1) * 1e6 << " ppm\n";
+      << " ms at most; audio ahead of the device " << static_cast<double>(queue.MeanFillFrames()) / 48
+      << " ms on average, plus its " << AudioOut::DeviceFrames / 48.0 << " ms buffer; margin "
+      << static_cast<double>(queue.Margin().TargetFrames()) / 48.0 << " ms at the end, "
+      << static_cast<double>(queue.Margin().LargestTargetFrames()) / 48.0 << " ms at most; " << queue.Underruns()
+      << " underruns (" << queue.LateUnderruns() << " after the first second), " << queue.Overruns() << " overruns, "
+      << queue.Corrections() << " delay corrections; conversion nudged " << (queue.LowestNudge() - 1) * 1e6 << " to "
+      << (queue.HighestNudge() - 1) * 1e6 << " ppm\n";
 }
 
 }  // namespace

@@ -12,10 +12,10 @@ namespace host {
 
 class SoundMargin {
  public:
-  static constexpr std::size_t SmallestFrames = 960;   // 20 ms at 48 kHz
-  static constexpr std::size_t LargestFrames = 2400;   // 50 ms: with the device's 10 ms, under 60 ms
-  static constexpr std::size_t GrowFrames = 480;       // 10 ms at each low
-  static constexpr double ShrinkAfterSeconds = 20;     // of no low before 1 ms goes
+  static constexpr std::size_t SmallestFrames = 960;  // 20 ms at 48 kHz
+  static constexpr std::size_t LargestFrames = 2400;  // 50 ms: with the device's 10 ms, under 60 ms
+  static constexpr std::size_t GrowFrames = 480;      // 10 ms at each low
+  static constexpr double ShrinkAfterSeconds = 20;    // of no low before 1 ms goes
   static constexpr double MaxNudge = 300e-6;
 
   // After each push: the ring's fill in frames, and the sound's time in seconds.

@@ -8,18 +8,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "machine/Audio.h"
 #include "sound/AudioRing.h"
 #include "sound/Resampler.h"
 #include "sound/SoundMargin.h"
-#include "machine/Audio.h"
 
 namespace host {
 
 class SoundQueue {
  public:
   static constexpr std::size_t RingFrames = 16384;
-  static constexpr int FadeFrames = 240;         // 5 ms at 48 kHz
-  static constexpr int SilentTailFrames = 2400;  // 50 ms
+  static constexpr int FadeFrames = 240;                   // 5 ms at 48 kHz
+  static constexpr int SilentTailFrames = 2400;            // 50 ms
   static constexpr std::size_t LatencySlackFrames = 1920;  // 40 ms above the margin
 
   // The machine's side.
@@ -64,9 +64,9 @@ class SoundQueue {
   double lowestNudge_ = 1, highestNudge_ = 1;
   double fillSum_ = 0;
   long fillCount_ = 0;
-  std::atomic<int> calls_{0};  // of Pop, counted to 2
+  std::atomic<int> calls_{0};            // of Pop, counted to 2
   std::atomic<std::size_t> tailDry_{0};  // calls that found the ring dry in the silent tail
-  std::atomic<int> fadeLeft_{-1};  // frames of fade and tail still to play; -1 before the end
+  std::atomic<int> fadeLeft_{-1};        // frames of fade and tail still to play; -1 before the end
 };
 
 }  // namespace host

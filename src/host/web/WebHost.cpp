@@ -1,5 +1,4 @@
 #include "web/WebHost.h"
-#include "cli/KeyNames.h"
 
 #include <emscripten.h>
 
@@ -9,20 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "pacing/Pacer.h"
-#include "screen/Picture.h"
+#include "cli/KeyNames.h"
 #include "machine/Keyboard.h"
 #include "machine/Machine.h"
+#include "pacing/Pacer.h"
+#include "screen/Picture.h"
 
 namespace {
 
 // The page's side, in page.js.
-EM_JS(void, ShowPicture, (const std::uint8_t* rgba, int width, int height, double retrace), {
-  Page.show(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, retrace);
-});
-EM_JS(void, PlaySound, (const std::int16_t* samples, int count, double rate), {
-  Page.play(HEAP16.subarray(samples >> 1, (samples >> 1) + count), rate);
-});
+EM_JS(void, ShowPicture, (const std::uint8_t* rgba, int width, int height, double retrace),
+      { Page.show(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, retrace); });
+EM_JS(void, PlaySound, (const std::int16_t* samples, int count, double rate),
+      { Page.play(HEAP16.subarray(samples >> 1, (samples >> 1) + count), rate); });
 EM_JS(double, PageSeconds, (), { return Page.seconds(); });
 EM_JS(void, ShowEnd, (int status, const char* problem), { Page.finish(status, UTF8ToString(problem)); });
 
@@ -38,15 +36,12 @@ void Show(const host::Picture& picture, std::uint64_t retrace) {
 class PageOutput final : public machine::MachineListener {
  public:
   PageOutput(machine::Machine& machine, std::optional<std::uint64_t> stopAt)
-      : machine_(machine),
-        stopAt_(stopAt),
-        pacer_(PageSeconds,
-               [this](double seconds) {
-                 // Whole milliseconds, rounded up: the pacer then finds its
-                 // deadline met rather than spinning on the page's clock.
-                 emscripten_sleep(static_cast<unsigned>(std::ceil(seconds * 1000)));
-                 yielded_ = true;
-               }) {}
+      : machine_(machine), stopAt_(stopAt), pacer_(PageSeconds, [this](double seconds) {
+          // Whole milliseconds, rounded up: the pacer then finds its
+          // deadline met rather than spinning on the page's clock.
+          emscripten_sleep(static_cast<unsigned>(std::ceil(seconds * 1000)));
+          yielded_ = true;
+        }) {}
 
   bool WantsAudio() const override { return !stopAt_; }
   void OnAudio(const machine::AudioChunk& chunk) override {

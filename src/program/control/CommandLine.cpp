@@ -1,7 +1,7 @@
 #include "control/CommandLine.h"
 
-#include "pc/Pc.h"
 #include "music/Card.h"
+#include "pc/Pc.h"
 
 namespace control {
 namespace {

@@ -6,11 +6,11 @@
 #include "control/MainPart.h"
 #include "display/Title.h"
 #include "display/VgaAccess.h"
-#include "pc/Pc.h"
-#include "pc/VgaRegisters.h"
 #include "music/Card.h"
 #include "music/Module.h"
 #include "music/Player.h"
+#include "pc/Pc.h"
+#include "pc/VgaRegisters.h"
 
 namespace control {
 

@@ -13,7 +13,9 @@ using Handler = void (*)(ChannelState& channel, std::uint8_t argument);
 std::uint16_t LowestPeriod(const ChannelState& channel) { return PeriodTable[channel.Finetune & 0x0F][Notes - 1]; }
 std::uint16_t HighestPeriod(const ChannelState& channel) { return PeriodTable[channel.Finetune & 0x0F][0]; }
 
-void ClampVolume(ChannelState& channel, int volume) { channel.Volume = static_cast<std::uint16_t>(std::clamp(volume, 0, 63)); }
+void ClampVolume(ChannelState& channel, int volume) {
+  channel.Volume = static_cast<std::uint16_t>(std::clamp(volume, 0, 63));
+}
 
 void SetFrequencyFromPeriod(ChannelState& channel) { channel.Frequency = FrequencyTable[channel.Period]; }
 
@@ -95,7 +97,9 @@ void FinePortamentoDownRow(ChannelState& channel, std::uint8_t argument) {
 }
 
 void FineVolumeUpRow(ChannelState& channel, std::uint8_t argument) { ClampVolume(channel, channel.Volume + argument); }
-void FineVolumeDownRow(ChannelState& channel, std::uint8_t argument) { ClampVolume(channel, channel.Volume - argument); }
+void FineVolumeDownRow(ChannelState& channel, std::uint8_t argument) {
+  ClampVolume(channel, channel.Volume - argument);
+}
 
 // --- Effect-tick handlers ----------------------------------------------------
 
@@ -116,15 +120,18 @@ void PortamentoDownTick(ChannelState& channel, std::uint8_t parameter) {
 
 void SlideToTarget(ChannelState& channel, std::uint16_t speed) {
   const int target = channel.PortamentoTarget;
-  if (channel.Period < target) channel.Period = static_cast<std::uint16_t>(std::min(channel.Period + speed, target));
-  else if (channel.Period > target) channel.Period = static_cast<std::uint16_t>(std::max(channel.Period - speed, target));
+  if (channel.Period < target)
+    channel.Period = static_cast<std::uint16_t>(std::min(channel.Period + speed, target));
+  else if (channel.Period > target)
+    channel.Period = static_cast<std::uint16_t>(std::max(channel.Period - speed, target));
   SetFrequencyFromPeriod(channel);
 }
 
 void TonePortamentoTick(ChannelState& channel, std::uint8_t parameter) { SlideToTarget(channel, parameter); }
 
 void Vibrate(ChannelState& channel, std::uint8_t speedAndDepth) {
-  channel.VibratoPosition = static_cast<std::uint16_t>((channel.VibratoPosition + ((speedAndDepth & 0xF0) >> 2)) & 0xFF);
+  channel.VibratoPosition =
+      static_cast<std::uint16_t>((channel.VibratoPosition + ((speedAndDepth & 0xF0) >> 2)) & 0xFF);
   int amount = (VibratoTable[(channel.VibratoPosition >> 2) & 31] * (speedAndDepth & 0x0F)) >> 7;
   if (!(channel.VibratoPosition & 0x80)) amount = -amount;  // the first half of a cycle raises the pitch
   auto q = static_cast<std::uint16_t>(channel.Period + amount);
@@ -176,20 +183,32 @@ void NoteDelayTick(ChannelState& channel, std::uint8_t argument) {
   SetFrequencyFromPeriod(channel);
 }
 
-constexpr Handler RowHandlers[16] = {
-    ArpeggioRow,      nullptr,        nullptr, TonePortamentoRow, VibratoRow,     nullptr,
-    nullptr,          nullptr,        nullptr, SampleOffsetRow,   nullptr,        PositionJumpRow,
-    SetVolumeRow,     PatternBreakRow, nullptr, SetSpeedOrTempoRow};
+constexpr Handler RowHandlers[16] = {ArpeggioRow,  nullptr,         nullptr, TonePortamentoRow,
+                                     VibratoRow,   nullptr,         nullptr, nullptr,
+                                     nullptr,      SampleOffsetRow, nullptr, PositionJumpRow,
+                                     SetVolumeRow, PatternBreakRow, nullptr, SetSpeedOrTempoRow};
 constexpr Handler RowExtendedHandlers[16] = {
-    nullptr, FinePortamentoUpRow, FinePortamentoDownRow, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr,             FineVolumeUpRow,       FineVolumeDownRow, nullptr, nullptr, nullptr, nullptr};
-constexpr Handler TickHandlers[16] = {
-    ArpeggioTick, PortamentoUpTick, PortamentoDownTick, TonePortamentoTick, VibratoTick, TonePortamentoSlideTick,
-    VibratoSlideTick, nullptr, nullptr, nullptr, VolumeSlideTick, nullptr, nullptr, nullptr, nullptr, nullptr};
-constexpr Handler TickExtendedHandlers[16] = {
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr, RetriggerTick, nullptr, nullptr, NoteCutTick, NoteDelayTick, nullptr, nullptr};
-
+    nullptr, FinePortamentoUpRow, FinePortamentoDownRow, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, FineVolumeUpRow,     FineVolumeDownRow,     nullptr, nullptr, nullptr, nullptr};
+constexpr Handler TickHandlers[16] = {ArpeggioTick,
+                                      PortamentoUpTick,
+                                      PortamentoDownTick,
+                                      TonePortamentoTick,
+                                      VibratoTick,
+                                      TonePortamentoSlideTick,
+                                      VibratoSlideTick,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      VolumeSlideTick,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr};
+constexpr Handler TickExtendedHandlers[16] = {nullptr,     nullptr,       nullptr, nullptr,       nullptr, nullptr,
+                                              nullptr,     nullptr,       nullptr, RetriggerTick, nullptr, nullptr,
+                                              NoteCutTick, NoteDelayTick, nullptr, nullptr};
 
 void Run(const Handler (&byCommand)[16], const Handler (&bySubCommand)[16], ChannelState& channel) {
   const bool extended = channel.Command == ExtendedCommand;
@@ -199,10 +218,8 @@ void Run(const Handler (&byCommand)[16], const Handler (&bySubCommand)[16], Chan
 
 }  // namespace
 
-const std::uint8_t VibratoTable[32] = {0,   25,  50,  74,  98,  120, 142, 162, 180, 197, 212,
-                                       225, 236, 244, 250, 254, 255, 254, 250, 244, 236, 225,
-                                       212, 197, 180, 162, 142, 120, 98,  74,  50,  25};
-
+const std::uint8_t VibratoTable[32] = {0,   25,  50,  74,  98,  120, 142, 162, 180, 197, 212, 225, 236, 244, 250, 254,
+                                       255, 254, 250, 244, 236, 225, 212, 197, 180, 162, 142, 120, 98,  74,  50,  25};
 
 void RunRowEffect(ChannelState& channel) { Run(RowHandlers, RowExtendedHandlers, channel); }
 

@@ -10,8 +10,8 @@
 namespace music {
 namespace {
 
-constexpr std::uint16_t HeaderBytes = 1084;        // with 31 instruments and a signature
-constexpr std::uint16_t OldHeaderBytes = 600;      // 15 instruments, no signature
+constexpr std::uint16_t HeaderBytes = 1084;    // with 31 instruments and a signature
+constexpr std::uint16_t OldHeaderBytes = 600;  // 15 instruments, no signature
 constexpr std::uint16_t SignatureOffset = 1080;
 constexpr std::uint16_t SampleHeaders = 20;
 constexpr std::uint16_t SampleHeaderBytes = 30;

@@ -8,7 +8,7 @@ namespace music {
 
 // What the file says of the song.
 struct ModuleHeader {
-  std::uint8_t SongLength;       // positions played, at most the 128 the order list holds
+  std::uint8_t SongLength;  // positions played, at most the 128 the order list holds
   std::uint8_t RestartPosition;
   std::uint8_t OrderList[128];
 };

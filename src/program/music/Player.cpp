@@ -9,8 +9,8 @@
 namespace music {
 namespace {
 
-constexpr std::uint16_t StandardDivisor = 0;        // 65,536: the BIOS's 18.2 a second
-constexpr std::uint16_t BiosChainInterval = 55;     // 1000.15 / 55 = 18.18 a second
+constexpr std::uint16_t StandardDivisor = 0;     // 65,536: the BIOS's 18.2 a second
+constexpr std::uint16_t BiosChainInterval = 55;  // 1000.15 / 55 = 18.18 a second
 constexpr std::uint16_t StartTicksPerSecond = 50;
 constexpr std::uint16_t FadeSubTick = 4, UpdateSubTick = 5;
 constexpr std::uint16_t PastTheStages = 20;
@@ -28,7 +28,8 @@ bool ChangesInstrument(const ChannelState& channel) { return channel.Instrument 
 std::uint16_t CarriedOffset(const ChannelState& channel) {
   const std::uint16_t previous = channel.PreviousInstrument;
   if (previous == 0 || previous > MaxInstruments) return 0;
-  std::uint16_t p = static_cast<std::uint16_t>(ReadVoicePosition() - static_cast<std::uint16_t>(DramAddress[previous - 1]));
+  std::uint16_t p =
+      static_cast<std::uint16_t>(ReadVoicePosition() - static_cast<std::uint16_t>(DramAddress[previous - 1]));
   if (p >= channel.SampleEnd) p = LastByte(channel);
   return p;
 }

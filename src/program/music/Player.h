@@ -11,15 +11,15 @@
 namespace music {
 
 struct PlayerState {
-  std::uint16_t Speed;           // ticks per row, 1 to 31
-  std::uint16_t TickCountdown;   // ticks left until the next row tick
-  std::uint16_t Row;             // the row the next row tick plays; 64 or more: move on first
-  std::uint16_t OrderPosition;   // the song position the next move fetches
-  std::uint16_t BreakRow;        // the row the next pattern starts at
-  std::uint32_t RowCursor;       // offset into PatternData of channel 0's cell in the next row
-  std::uint32_t TickIncrement;   // floor(r x 2^32 / 1000) for r ticks a second
+  std::uint16_t Speed;          // ticks per row, 1 to 31
+  std::uint16_t TickCountdown;  // ticks left until the next row tick
+  std::uint16_t Row;            // the row the next row tick plays; 64 or more: move on first
+  std::uint16_t OrderPosition;  // the song position the next move fetches
+  std::uint16_t BreakRow;       // the row the next pattern starts at
+  std::uint32_t RowCursor;      // offset into PatternData of channel 0's cell in the next row
+  std::uint32_t TickIncrement;  // floor(r x 2^32 / 1000) for r ticks a second
   std::uint32_t TickPhase;
-  std::uint16_t SubTick;         // interrupts since the last tick
+  std::uint16_t SubTick;  // interrupts since the last tick
   std::uint16_t BiosChainCountdown;
   pc::InterruptHandler SavedTimerVector;
 };
@@ -33,23 +33,23 @@ struct ChannelState {
   std::uint16_t Finetune;        // the row of the period table
   std::uint16_t LoopStart;       // bytes from SampleStart
   std::uint16_t LoopLength;
-  std::uint16_t SampleEnd;       // bytes from SampleStart: the length, or the loop's end
-  std::uint16_t Period;          // 0 after a note cut or before the first note
+  std::uint16_t SampleEnd;  // bytes from SampleStart: the length, or the loop's end
+  std::uint16_t Period;     // 0 after a note cut or before the first note
   std::uint8_t Command;
   std::uint8_t Parameter;
-  std::uint16_t VibratoPosition; // low 8 bits used
-  std::uint8_t VibratoDepth;     // 0 to 15
-  std::uint8_t VibratoSpeed;     // in the high nibble
+  std::uint16_t VibratoPosition;  // low 8 bits used
+  std::uint8_t VibratoDepth;      // 0 to 15
+  std::uint8_t VibratoSpeed;      // in the high nibble
   std::uint16_t PortamentoTarget;
   std::uint16_t PortamentoSpeed;
   std::uint16_t TickInRow;
-  std::uint16_t Instrument;      // 1 to 31; 0 before the first
+  std::uint16_t Instrument;  // 1 to 31; 0 before the first
   std::uint16_t PreviousInstrument;
   std::uint16_t ArpeggioPeriods[3];
   std::uint16_t ArpeggioStep;
-  std::uint16_t Trigger;         // 0 volume and frequency only; 1 new instrument; 2 start a note
-  std::uint16_t VoiceMode;       // voice control a started voice gets: 0 or 8 (loop)
-  std::uint16_t StartOffset;     // where the next update stage (re)starts or moves the voice
+  std::uint16_t Trigger;      // 0 volume and frequency only; 1 new instrument; 2 start a note
+  std::uint16_t VoiceMode;    // voice control a started voice gets: 0 or 8 (loop)
+  std::uint16_t StartOffset;  // where the next update stage (re)starts or moves the voice
 };
 inline constexpr int MaxChannels = 8;
 extern ChannelState Channels[MaxChannels];

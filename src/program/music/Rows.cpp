@@ -17,7 +17,8 @@ constexpr std::uint8_t FirstRefreshingCommand = 7;
 void MoveToNextPosition() {
   Player.OrderPosition = NextOrderPosition();
   const std::uint32_t rowBytes = 4u * ChannelCount;
-  Player.RowCursor = Header.OrderList[Player.OrderPosition & 0x7F] * RowsPerPattern * rowBytes + Player.BreakRow * rowBytes;
+  Player.RowCursor =
+      Header.OrderList[Player.OrderPosition & 0x7F] * RowsPerPattern * rowBytes + Player.BreakRow * rowBytes;
   Player.Row = Player.BreakRow;
   Player.BreakRow = 0;
   ++Player.OrderPosition;

@@ -11,7 +11,9 @@ extern const std::int32_t CosineTable[256];
 
 // The low 32 bits as a signed number: the wrap of the program's 32-bit
 // arithmetic, written out so that no value is undefined behaviour.
-constexpr std::int32_t Wrap32(std::int64_t value) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
+constexpr std::int32_t Wrap32(std::int64_t value) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
 
 // (a x (b >> 2)) >> 14 in 32 signed bits: only the second factor loses its
 // two low bits, so the order of the arguments matters.

@@ -20,8 +20,8 @@ extern std::uint16_t FaceCount;
 
 // The work arrays, one per attribute, indexed by vertex or face number.
 extern std::uint16_t Faces[MaxFaces][3];
-extern std::int16_t DepthKeys[MaxFaces];    // slot 0: the sort's sentinel
-extern std::uint16_t FaceOrder[MaxFaces];   // slots 1 to FaceCount: nearest last
+extern std::int16_t DepthKeys[MaxFaces];   // slot 0: the sort's sentinel
+extern std::uint16_t FaceOrder[MaxFaces];  // slots 1 to FaceCount: nearest last
 extern std::uint16_t VertexLight[MaxVertices];
 extern std::int16_t ScreenX[MaxVertices];
 extern std::int16_t ScreenY[MaxVertices];

@@ -47,7 +47,8 @@ void ShadeVertices() {
   const std::int32_t* towardsEye = RotationMatrix[2];
   for (int i = 0; i < VertexCount; ++i) {
     std::int32_t t = Wrap32(std::int64_t{NormalX[i]} * towardsEye[0] + std::int64_t{NormalY[i]} * towardsEye[1] +
-                            std::int64_t{NormalZ[i]} * towardsEye[2]) >> 16;
+                            std::int64_t{NormalZ[i]} * towardsEye[2]) >>
+                     16;
     t >>= 1;
     if (t <= 0) t = 0;
     if (t >= 127) t = 127;

@@ -31,7 +31,8 @@ inline void FillSpan(std::uint8_t* line, int xl, int xr, std::uint8_t cl, std::u
   // The colour adds up in 16 bits that wrap, so pixel i of the run is the
   // high byte of colour + i x step however the sum is taken.
   std::uint8_t* pixel = line + x;
-  for (int i = 0; i <= right - x; ++i) pixel[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(colour + i * step) >> 8);
+  for (int i = 0; i <= right - x; ++i)
+    pixel[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(colour + i * step) >> 8);
 }
 
 }  // namespace
@@ -42,7 +43,7 @@ void FillGouraudSpan(int row, std::int16_t xl, std::int16_t xr, std::uint8_t cl,
 
 void DrawGouraudTriangle() {
   const RowRange rows = FindRowRange();
-  if (rows.last <= 0) return;    // lowest point on row 0 or above
+  if (rows.last <= 0) return;     // lowest point on row 0 or above
   if (rows.first >= 199) return;  // highest point on row 199 or below
   // A polygon flat on one row has no edges to walk, and its row is left undrawn.
   if (!ScanEdges()) return;

@@ -35,7 +35,8 @@ void RenderPage() {
     for (int column = 0; column < PageColumns; ++column, ++character) {
       const std::uint8_t* glyph = Font + GlyphMap[*character & 0x7F] * GlyphSize * GlyphSize;
       std::uint8_t* cell = TextLayer + line * GlyphSize * LayerWidth + column * GlyphSize;
-      for (int row = 0; row < GlyphSize; ++row) std::memcpy(cell + row * LayerWidth, glyph + row * GlyphSize, GlyphSize);
+      for (int row = 0; row < GlyphSize; ++row)
+        std::memcpy(cell + row * LayerWidth, glyph + row * GlyphSize, GlyphSize);
     }
   }
 }

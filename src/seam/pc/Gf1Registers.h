@@ -9,12 +9,12 @@ namespace pc::gf1 {
 inline constexpr std::uint16_t DefaultBasePort = 0x220;
 
 // Ports, relative to the card's base port (210h to 260h by its jumpers).
-inline constexpr std::uint16_t MixControl = 0x000;      // write: line in/out; read: nothing, a short wait
+inline constexpr std::uint16_t MixControl = 0x000;  // write: line in/out; read: nothing, a short wait
 inline constexpr std::uint16_t IrqStatus = 0x006;
 inline constexpr std::uint16_t VoiceSelect = 0x102;
 inline constexpr std::uint16_t RegisterSelect = 0x103;
-inline constexpr std::uint16_t Data16 = 0x104;          // a word register, low byte here, high byte at 105h
-inline constexpr std::uint16_t Data8 = 0x105;           // a byte register
+inline constexpr std::uint16_t Data16 = 0x104;  // a word register, low byte here, high byte at 105h
+inline constexpr std::uint16_t Data8 = 0x105;   // a byte register
 inline constexpr std::uint16_t DramData = 0x107;
 // The card answers at base + 0 to Fh and base + 100h to 10Fh.
 inline constexpr std::uint16_t LowPortsEnd = 0x00F;
@@ -42,7 +42,7 @@ inline constexpr std::uint8_t PanPosition = 0x0C;
 inline constexpr std::uint8_t RampControl = 0x0D;
 inline constexpr std::uint8_t ActiveVoices = 0x0E;
 inline constexpr std::uint8_t ReadOffset = 0x80;
-inline constexpr std::uint8_t IrqSource = 0x8F;          // read only
+inline constexpr std::uint8_t IrqSource = 0x8F;  // read only
 
 // Global registers.
 inline constexpr std::uint8_t DmaControl = 0x41;
@@ -57,7 +57,7 @@ inline constexpr std::uint8_t Stopped = 0x01;
 inline constexpr std::uint8_t StopRequest = 0x02;
 inline constexpr std::uint8_t Loop = 0x08;
 inline constexpr std::uint8_t Bidirectional = 0x10;
-inline constexpr std::uint8_t Backwards = 0x40;     // voice control: play backwards; ramp control: ramp down
+inline constexpr std::uint8_t Backwards = 0x40;  // voice control: play backwards; ramp control: ramp down
 
 // Reset register bits.
 inline constexpr std::uint8_t ResetRun = 0x01;

@@ -46,18 +46,18 @@ bool BiosKeystrokeWaiting();
 Keystroke BiosReadKeystroke();
 
 // DOS services of interrupt 21h.
-std::uint16_t DosProgramPrefix();                                             // 62h
-bool DosResizeBlock(std::uint16_t segment, std::uint16_t paragraphs);        // 4Ah
-std::optional<std::uint16_t> DosAllocate(std::uint16_t paragraphs);           // 48h
-bool DosFree(std::uint16_t segment);                                          // 49h
-std::optional<std::uint16_t> DosOpenForReading(const char* name);             // 3Dh, mode 0
-std::optional<std::uint16_t> DosCreate(const char* name);                     // 3Ch, normal attributes
+std::uint16_t DosProgramPrefix();                                                             // 62h
+bool DosResizeBlock(std::uint16_t segment, std::uint16_t paragraphs);                         // 4Ah
+std::optional<std::uint16_t> DosAllocate(std::uint16_t paragraphs);                           // 48h
+bool DosFree(std::uint16_t segment);                                                          // 49h
+std::optional<std::uint16_t> DosOpenForReading(const char* name);                             // 3Dh, mode 0
+std::optional<std::uint16_t> DosCreate(const char* name);                                     // 3Ch, normal attributes
 std::uint16_t DosRead(std::uint16_t handle, std::uint8_t* destination, std::uint16_t count);  // 3Fh
 std::optional<std::uint32_t> DosSeek(std::uint16_t handle, std::uint8_t origin, std::int32_t offset);  // 42h
 // The bytes written; fewer than `count` when the disk is full.
 std::uint16_t DosWrite(std::uint16_t handle, const std::uint8_t* source, std::uint16_t count);  // 40h
-bool DosClose(std::uint16_t handle);                                          // 3Eh
-void DosPrintString(const char* text);                                        // 09h, '$'-terminated
-[[noreturn]] void DosTerminate(std::uint8_t exitCode);                        // 4Ch
+bool DosClose(std::uint16_t handle);                                                            // 3Eh
+void DosPrintString(const char* text);                                                          // 09h, '$'-terminated
+[[noreturn]] void DosTerminate(std::uint8_t exitCode);                                          // 4Ch
 
 }  // namespace pc
