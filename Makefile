@@ -4,6 +4,7 @@
 # (all but the minute of sound under load, a timing test).
 BUILD ?= build
 SANITIZED ?= build-sanitized
+TSANITIZED ?= build-tsan
 CLANG ?= build-clang
 JOBS ?= $(shell nproc)
 # CI: WERROR=ON, every compiler warning an error.
@@ -13,7 +14,7 @@ WEB ?= build-web
 FUZZED ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all setup configure build test test-sanitized test-clang test-sound test-web run web serve bench fuzz format screenshots clean
+.PHONY: all setup configure build test test-sanitized test-tsan test-clang test-sound test-web run web serve bench fuzz format screenshots clean
 
 all: build
 
@@ -31,12 +32,21 @@ test: build
 	@$(MAKE) --no-print-directory test-sound
 	@$(MAKE) --no-print-directory test-web
 	@$(MAKE) --no-print-directory test-sanitized
+	@$(MAKE) --no-print-directory test-tsan
 
 test-sanitized: setup
 	@cmake -S . -B $(SANITIZED) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DWERROR=$(WERROR) > /dev/null
 	@cmake --build $(SANITIZED) -j $(JOBS)
 	@cd $(SANITIZED) && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -LE sound
+
+# Everything that runs on more than one thread (the tests labelled threads:
+# the sound ring and queue, the mailboxes, the PNG workers, the window) under ThreadSanitizer.
+test-tsan: setup
+	@cmake -S . -B $(TSANITIZED) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSAN=ON -DWERROR=$(WERROR) > /dev/null
+	@cmake --build $(TSANITIZED) -j $(JOBS) --target thread_tests invite invite-window send_close check_text_window
+	@cd $(TSANITIZED) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp" \
+	  ctest --output-on-failure -j $(JOBS) -L threads
 
 # The same sources built and tested with clang (the sound under load aside).
 test-clang:
@@ -89,4 +99,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(SANITIZED) $(CLANG) $(FUZZED) $(WEB)
+	rm -rf $(BUILD) $(SANITIZED) $(TSANITIZED) $(CLANG) $(FUZZED) $(WEB)

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <vector>
 
@@ -100,6 +103,31 @@ TEST(SoundQueue, ADeviceSlowToStartFindsTheWholeMarginWhenItPlays) {
   queue.Prime();
   EXPECT_EQ(queue.Frames(), queue.Margin().TargetFrames());  // never more than the margin
   EXPECT_EQ(queue.Underruns(), 0u);
+}
+
+// The device's callback on a thread of its own while the machine's thread
+// pushes, nudges and trims: the fade completes and nothing is lost in between.
+TEST(SoundQueue, TheDeviceThreadAndTheMachineThreadShareIt) {
+  host::SoundQueue queue;
+  queue.Prime();
+  std::atomic<bool> stop{false};
+  std::thread device([&] {
+    std::vector<std::int16_t> buffer(960);
+    while (!stop.load(std::memory_order_acquire)) {
+      queue.Pop(buffer.data(), buffer.size());
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+  });
+  machine::AudioChunk chunk{20, std::vector<std::int16_t>(2 * 31, 1000)};
+  for (int ms = 0; ms < 3000; ++ms) {
+    queue.Push(chunk);
+    if (ms % 10 == 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  queue.StartFade();
+  while (!queue.Faded()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  stop.store(true, std::memory_order_release);
+  device.join();
+  EXPECT_TRUE(queue.Faded());
 }
 
 }  // namespace

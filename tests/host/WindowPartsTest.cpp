@@ -6,7 +6,6 @@
 
 #include "pacing/Pacer.h"
 #include "sdl/KeyMap.h"
-#include "sound/AudioRing.h"
 
 namespace {
 
@@ -63,27 +62,6 @@ TEST(Pacer, FarBehindItStartsAfreshInsteadOfRacing) {
   const double resumed = clock.now;
   pacer.WaitFor(0.5 + 1.0 / 70);  // the next frame comes one frame later, not at once
   EXPECT_NEAR(clock.now - resumed, 1.0 / 70, 0.0005);
-}
-
-TEST(AudioRing, HandsOnFramesAndFillsSilenceWhenDry) {
-  host::AudioRing ring(4);
-  const std::int16_t in[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-  ring.Push(in, 10);  // only four frames fit
-  EXPECT_EQ(ring.Frames(), 4u);
-  std::int16_t out[6];
-  EXPECT_EQ(ring.Pop(out, 6), 3u);
-  EXPECT_EQ(out[0], 1);
-  EXPECT_EQ(out[5], 6);
-  EXPECT_EQ(ring.Underruns(), 0u);
-  EXPECT_EQ(ring.Pop(out, 6), 1u);
-  EXPECT_EQ(out[0], 7);
-  EXPECT_EQ(out[2], 0);
-  EXPECT_EQ(ring.Underruns(), 1u);
-  ring.Push(in, 8);
-  ring.TrimTo(1);
-  EXPECT_EQ(ring.Frames(), 1u);
-  ring.Pop(out, 2);
-  EXPECT_EQ(out[0], 7);
 }
 
 TEST(KeyMap, PcKeystrokesForSdlKeys) {
