@@ -80,6 +80,7 @@ bench:
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release > /dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	@for b in $(BUILD)/bench/*_bench; do "$$b"; done
+	@xvfb-run -a -s "-screen 0 1280x1024x24" bench/window_bench.sh $(BUILD) 20 5
 
 # README's pictures, remade from a scripted run.
 screenshots: build

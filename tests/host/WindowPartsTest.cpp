@@ -17,7 +17,7 @@ struct FakeClock {
     return host::Pacer(
         [this] {
           ++reads;
-          now += 0.0001;  // every look at the clock costs a little time, as spinning does
+          now += 0.0001;  // every look at the clock costs a little time
           return now;
         },
         [this](double seconds) {
@@ -27,7 +27,8 @@ struct FakeClock {
   }
 };
 
-TEST(Pacer, SleepsToJustBeforeTheDeadlineThenSpins) {
+// One sleep to each absolute deadline, and no look at the clock after it: no spinning.
+TEST(Pacer, SleepsToTheDeadlineAndNeverSpins) {
   FakeClock clock;
   host::Pacer pacer = clock.Pacer();
   const double start = clock.now;
@@ -35,12 +36,14 @@ TEST(Pacer, SleepsToJustBeforeTheDeadlineThenSpins) {
   EXPECT_GE(clock.now, start + 1.0 / 70);
   EXPECT_LT(clock.now, start + 1.0 / 70 + 0.0003);
   ASSERT_EQ(clock.sleeps.size(), 1u);
-  EXPECT_NEAR(clock.sleeps[0], 1.0 / 70 - host::Pacer::SpinSeconds, 0.0003);
+  const int reads = clock.reads;
   // Deadlines are absolute: time spent on a frame is not added to the next wait.
   clock.now += 0.005;
   pacer.WaitFor(2.0 / 70);
-  EXPECT_GE(clock.now, start + 2.0 / 70);
+  EXPECT_GE(clock.now, start + 2.0 / 70 - 0.0002);
   EXPECT_LT(clock.now, start + 2.0 / 70 + 0.0003);
+  EXPECT_EQ(clock.sleeps.size(), 2u);
+  EXPECT_EQ(clock.reads, reads + 1);
   EXPECT_EQ(pacer.Resyncs(), 0);
 }
 

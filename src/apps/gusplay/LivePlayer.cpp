@@ -12,8 +12,11 @@ constexpr machine::Keystroke EscapeKey{0x01, 0x1B};
 LivePlayer::LivePlayer(machine::Machine& machine, StatusLine& status, std::ostream& err)
     : machine_(machine), status_(status), audio_(err, "gusplay"), pacer_(host::WallSeconds, host::SleepSeconds) {}
 
+void LivePlayer::OnRetrace(const machine::RetraceFrame& frame) {
+  pacer_.WaitFor(static_cast<double>(frame.time) / machine::PitHz);
+}
+
 void LivePlayer::OnClockAdvanced(machine::Ticks now) {
-  pacer_.WaitFor(static_cast<double>(now) / machine::PitHz);
   if (now < nextLook_) return;
   nextLook_ = now + LookInterval;
   if (host::StopSignalled()) StopTheProgram();

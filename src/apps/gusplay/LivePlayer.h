@@ -20,6 +20,8 @@ class LivePlayer final : public machine::MachineListener {
   bool Open() { return audio_.Open(); }
   bool WantsAudio() const override { return audio_.IsOpen(); }
   void OnAudio(const machine::AudioChunk& chunk) override { audio_.Push(chunk); }
+  // Paced at each retrace: the machine sleeps to it, then runs a frame's worth at once.
+  void OnRetrace(const machine::RetraceFrame& frame) override;
   void OnClockAdvanced(machine::Ticks now) override;
 
  private:

@@ -19,8 +19,7 @@ void Pacer::WaitFor(double emulated) {
     ++resyncs_;
     return;
   }
-  if (deadline - now > SpinSeconds) sleep_(deadline - now - SpinSeconds);
-  while (now < deadline) now = now_();
+  if (deadline > now) sleep_(deadline - now);
 }
 
 }  // namespace host

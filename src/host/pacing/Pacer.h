@@ -1,8 +1,10 @@
 #pragma once
-// Keeps the emulated clock in step with the wall clock: after each advance
-// the host waits until the wall clock reaches the emulated time, sleeping to
-// just before an absolute deadline and spinning the rest. A host that falls
-// too far behind (a stalled window) starts counting afresh instead of racing.
+// Keeps the emulated clock in step with the wall clock: at each retrace the
+// host sleeps until the wall clock reaches the emulated time, an absolute
+// deadline, and never spins (a sleep wakes within a tenth of a millisecond
+// here; spinning the last half millisecond of every wait cost more than the
+// window itself). A host that falls too far behind (a stalled window) starts
+// counting afresh instead of racing.
 #include <functional>
 
 namespace host {
@@ -16,7 +18,6 @@ class Pacer {
   using Clock = std::function<double()>;  // monotonic seconds
   using Sleep = std::function<void(double seconds)>;
 
-  static constexpr double SpinSeconds = 0.0005;
   static constexpr double MaxLagSeconds = 0.1;  // seven frames
 
   Pacer(Clock now, Sleep sleep) : now_(std::move(now)), sleep_(std::move(sleep)), origin_(now_()) {}

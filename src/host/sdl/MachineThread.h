@@ -1,8 +1,10 @@
 #pragma once
 // The machine's side of a window run, on a thread of its own: it keeps the
-// emulated clock in step with the wall clock, feeds the sound device as the
-// card makes its sound, posts each retrace's picture for the window's thread
-// and takes the keys the window collected. Nothing here waits for a present.
+// emulated clock in step with the wall clock, sleeping to each retrace, feeds
+// the sound device as the card makes its sound, posts each retrace's picture
+// for the window's thread and takes the keys the window collected. Nothing
+// here waits for a present. Between two retraces the machine runs at once, so
+// a frame's sound reaches the ring at the frame's start, ahead of the device.
 #include <vector>
 
 #include "machine/Machine.h"
@@ -26,7 +28,6 @@ class MachineThread final : public machine::MachineListener {
 
   bool WantsAudio() const override { return audio_.IsOpen(); }
   void OnAudio(const machine::AudioChunk& chunk) override { audio_.Push(chunk); }
-  void OnClockAdvanced(machine::Ticks now) override { Pace(now); }
   void OnRetrace(const machine::RetraceFrame& frame) override;
 
   // For --stats: the wall time each retrace's deadline was met, and how often the pacer counted afresh.

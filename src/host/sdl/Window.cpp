@@ -92,14 +92,13 @@ void Window::Show(const Picture& picture) {
 void Window::HoldEndScreen(const machine::Machine& machine) {
   if (closed_ || !window_) return;
   InputMailbox nobody;  // the machine has stopped: keys only end the wait
-  const double start = WallSeconds();
-  for (std::uint64_t retrace = machine.NextRetrace();; ++retrace) {
-    TakeTextPicture(machine, retrace, picture_);
+  Pacer pacer(WallSeconds, SleepSeconds);
+  for (std::uint64_t shown = 0;; ++shown) {
+    TakeTextPicture(machine, machine.NextRetrace() + shown, picture_);
     Show(picture_);
     Present();
     if (PumpEvents(nobody) || closed_) return;
-    const double next = start + static_cast<double>(retrace + 1 - machine.NextRetrace()) / machine::RetraceHz;
-    if (next > WallSeconds()) SleepSeconds(next - WallSeconds());
+    pacer.WaitFor(static_cast<double>(shown + 1) / machine::RetraceHz);
   }
 }
 
