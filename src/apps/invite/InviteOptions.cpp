@@ -16,6 +16,14 @@ using Kind = host::ValueKind;
 constexpr host::OptionSpec<Options> InviteTable[] = {
     {"--scale", nullptr, Kind::Whole, "N", 1, 16, nullptr, "the window's starting size: N times 320 x 240 (default 3)",
      [](Options& o, const OptionValue& v) { o.scale = static_cast<int>(v.number); }},
+    {"--scaling", nullptr, Kind::Choice, "MODE", 0, 0, nullptr,
+     "how the picture fills the window at 4:3: sharp (whole-number\n"
+     "steps, then a light linear one: every pixel the same size),\n"
+     "integer (whole factors only, black borders; the shape off by\n"
+     "up to 17 %, 4 x 5 in full screen at 1080 lines is 4 %), or\n"
+     "nearest (each screen pixel from the nearest: rows and columns\n"
+     "of two widths); default sharp",
+     [](Options& o, const OptionValue& v) { o.scaling = static_cast<host::Scaling>(v.number); }, host::ScalingNames},
     {"--fullscreen", nullptr, Kind::None, nullptr, 0, 0, nullptr, "start in full screen (Alt+Enter or F11 toggles it)",
      [](Options& o, const OptionValue&) { o.fullscreen = true; }},
     {"--mute", nullptr, Kind::None, nullptr, 0, 0, nullptr, "no sound",

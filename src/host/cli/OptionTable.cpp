@@ -35,7 +35,8 @@ std::string OptionName(const std::string& word, std::optional<std::string>* valu
 }
 
 std::optional<OptionValue> ReadOptionValue(const char* name, ValueKind kind, std::uint64_t low, std::uint64_t high,
-                                           const char* limitReason, const std::string& text, std::string* error) {
+                                           const char* limitReason, const char* choices, const std::string& text,
+                                           std::string* error) {
   OptionValue value;
   value.text = text;
   const std::string reason = limitReason ? std::string(", ") + limitReason : "";
@@ -90,6 +91,22 @@ std::optional<OptionValue> ReadOptionValue(const char* name, ValueKind kind, std
         return value;
       }
       *error = Quoted(name, text) + " is not a list of frames such as 0-70,300,400-410";
+      return std::nullopt;
+    }
+    case ValueKind::Choice: {
+      const std::string_view names(choices ? choices : "");
+      std::size_t start = 0;
+      for (std::uint64_t place = 0; start <= names.size(); ++place) {
+        const std::size_t comma = std::min(names.find(',', start), names.size());
+        if (names.substr(start, comma - start) == text) {
+          value.number = place;
+          return value;
+        }
+        start = comma + 1;
+      }
+      std::string listed(names);
+      for (std::size_t at = 0; (at = listed.find(',', at)) != std::string::npos; at += 2) listed.replace(at, 1, ", ");
+      *error = Quoted(name, text) + " is not one of " + listed;
       return std::nullopt;
     }
     case ValueKind::Keys: {

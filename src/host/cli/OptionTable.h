@@ -27,6 +27,7 @@ enum class ValueKind : std::uint8_t {
   Size,       // WIDTHxHEIGHT, even numbers from 64x48 up to 7680x4320
   Frames,     // retraces such as 0-70,300,400-410
   Keys,       // a key script such as "6:Right 6.5:+RShift 12:Escape"
+  Choice,     // one of the names in `choices` ("sharp,integer,nearest"); its number is its place
 };
 
 // A value as its kind reads it.
@@ -48,12 +49,14 @@ struct OptionSpec {
   const char* limitReason;  // said after the limit in an error, or nullptr
   const char* help;         // its lines in --help, '\n' between them; nullptr: listed with the others on the last line
   void (*set)(Settings&, const OptionValue&);
+  const char* choices = nullptr;  // Choice: the names, comma-separated
 };
 
 // The option at `name` (as it stands in the table) given `text`: its value,
 // or none with the message in *error.
 std::optional<OptionValue> ReadOptionValue(const char* name, ValueKind kind, std::uint64_t low, std::uint64_t high,
-                                           const char* limitReason, const std::string& text, std::string* error);
+                                           const char* limitReason, const char* choices, const std::string& text,
+                                           std::string* error);
 
 // Splits "--name=value" into its parts; `value` is left alone without '='.
 std::string OptionName(const std::string& word, std::optional<std::string>* value);
@@ -98,7 +101,7 @@ bool ParseWithTable(std::span<const OptionSpec<Settings>> table, const std::vect
       value = arguments[++i];
     }
     const auto read =
-        ReadOptionValue(name.c_str(), spec->kind, spec->low, spec->high, spec->limitReason, value.value_or(""), error);
+        ReadOptionValue(name.c_str(), spec->kind, spec->low, spec->high, spec->limitReason, spec->choices, value.value_or(""), error);
     if (!read) return false;
     spec->set(settings, *read);
   }

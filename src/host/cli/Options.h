@@ -11,6 +11,7 @@
 #include "machine/Clock.h"
 #include "machine/Machine.h"
 #include "pc/Gf1Registers.h"
+#include "screen/Placement.h"
 
 namespace host {
 
@@ -27,6 +28,7 @@ struct Options {
   std::string commandTail;
   // The window's.
   int scale = 3;
+  Scaling scaling = Scaling::Sharp;
   bool fullscreen = false;
   bool mute = false;
   bool stats = false;

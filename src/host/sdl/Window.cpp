@@ -15,19 +15,29 @@ constexpr std::chrono::milliseconds EventInterval{20};
 
 }  // namespace
 
-bool Window::Open(std::string* problem) {
+bool Window::Open(std::string* problem, std::string* note) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     *problem = SDL_GetError();
     return false;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");  // sharp pixels
+  // The window fits the display it opens on (the first): --scale says at most how large.
+  int scale = options_.scale;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    while (scale > 1 && (DisplayWidth * scale > usable.w || DisplayHeight * scale > usable.h)) --scale;
+    if (scale != options_.scale)
+      *note = "--scale " + std::to_string(options_.scale) + " makes a window of " +
+              std::to_string(DisplayWidth * options_.scale) + " x " + std::to_string(DisplayHeight * options_.scale) +
+              ", more than the display's " + std::to_string(usable.w) + " x " + std::to_string(usable.h) +
+              "; it opens at --scale " + std::to_string(scale);
+  }
   const Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             DisplayWidth * options_.scale, DisplayHeight * options_.scale, flags);
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, DisplayWidth * scale,
+                             DisplayHeight * scale, flags);
+  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_) {
-    SDL_RenderSetLogicalSize(renderer_, DisplayWidth, DisplayHeight);  // letterboxed at 4:3
     graphics_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
     text_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                               machine::TextPictureWidth, machine::TextPictureHeight);
@@ -102,10 +112,38 @@ void Window::HoldEndScreen(const machine::Machine& machine) {
   }
 }
 
+void Window::Draw() {
+  int windowWidth = 0, windowHeight = 0, width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &windowWidth, &windowHeight);
+  SDL_QueryTexture(shown_, nullptr, nullptr, &width, &height);
+  const Placement place = PlacePicture(options_.scaling, width, height, windowWidth, windowHeight);
+  const SDL_Rect target{place.x, place.y, place.width, place.height};
+  if (options_.scaling != Scaling::Sharp) {
+    SDL_RenderCopy(renderer_, shown_, nullptr, &target);
+    return;
+  }
+  // Whole steps into a texture of their own, then the light linear step to the window.
+  const int stepWidth = width * place.factorX, stepHeight = height * place.factorY;
+  if (stepWidth != stepWidth_ || stepHeight != stepHeight_) {
+    if (steps_) SDL_DestroyTexture(steps_);
+    steps_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, stepWidth, stepHeight);
+    if (steps_) SDL_SetTextureScaleMode(steps_, SDL_ScaleModeLinear);
+    stepWidth_ = stepWidth;
+    stepHeight_ = stepHeight;
+  }
+  if (!steps_ || SDL_SetRenderTarget(renderer_, steps_) != 0) {
+    SDL_RenderCopy(renderer_, shown_, nullptr, &target);  // no target textures here: straight, as nearest
+    return;
+  }
+  SDL_RenderCopy(renderer_, shown_, nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, steps_, nullptr, &target);
+}
+
 void Window::Present() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  if (shown_) SDL_RenderCopy(renderer_, shown_, nullptr, nullptr);
+  if (shown_) Draw();
   const double start = options_.stats ? WallSeconds() : 0;
   SDL_RenderPresent(renderer_);
   if (!options_.stats) return;
@@ -116,11 +154,12 @@ void Window::Present() {
 }
 
 void Window::Close() {
+  if (steps_) SDL_DestroyTexture(steps_);
   if (graphics_) SDL_DestroyTexture(graphics_);
   if (text_) SDL_DestroyTexture(text_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
-  graphics_ = text_ = shown_ = nullptr;
+  graphics_ = text_ = shown_ = steps_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
 }

@@ -25,7 +25,8 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  bool Open(std::string* problem);
+  // False with the problem if no window opens; `note` says if it opens smaller than asked.
+  bool Open(std::string* problem, std::string* note);
   void Close();
   // Until the machine's thread closes `pictures`: shows each newest picture,
   // and posts the keys and the close button to `input`.
@@ -41,6 +42,8 @@ class Window {
   // Returns whether a key went down.
   bool PumpEvents(InputMailbox& input);
   void Show(const Picture& picture);
+  // The shown picture into the window as the scaling says.
+  void Draw();
   void Present();
 
   const Options& options_;
@@ -50,6 +53,8 @@ class Window {
   SDL_Texture* graphics_ = nullptr;  // 320 x 200
   SDL_Texture* text_ = nullptr;      // 720 x 400
   SDL_Texture* shown_ = nullptr;
+  SDL_Texture* steps_ = nullptr;  // Sharp: the picture after its whole-number steps
+  int stepWidth_ = 0, stepHeight_ = 0;
   HeldKeys held_;
   Picture picture_;
   std::vector<std::uint32_t> pixels_;

@@ -91,8 +91,10 @@ int RunInWindow(const Options& options, const Show& show, std::ostream& out, std
   if (options.timeLimit) machine.SetTimeLimit(*options.timeLimit);
   const SdlSession sdl;
   Window window(options, show.title);
-  std::string problem;
-  if (!window.Open(&problem)) {
+  std::string problem, note;
+  const bool opened = window.Open(&problem, &note);
+  if (!note.empty()) err << show.name << ": " << note << '\n';
+  if (!opened) {
     err << show.name << ": cannot open a window (" << problem << "); " << show.withoutWindow;
     return 2;
   }
