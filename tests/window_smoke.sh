@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The window under Xvfb, its sound through PulseAudio: it appears, the title fades in, Right turns a page,
-# right Shift turns the logo, Escape ends the show and the end screen stays
+# right Shift turns the logo, F12 saves the screen, Pause holds the show, Escape ends it and the end screen stays
 # in the window (its cells drawn in the VGA font) until a key ends invite
 # with status 0 and the end screen on standard output; closing the window stops a second run at once,
 # with status 0 and the text screen as it stands, and what that run recorded
@@ -62,9 +62,27 @@ shot turned
 differ=$(/usr/bin/compare -metric AE after.png turned.png null: 2>&1)
 [ "${differ%% *}" -gt 500 ] 2>/dev/null || fail "right Shift did not turn the logo ($differ pixels)"
 
+# F12 saves the screen beside the run; Pause holds the whole machine still.
+xdotool key F12
+sleep 0.5
+[ -s invite-1.png ] && grep -q "the screen is in .*invite-1.png" err.txt || fail "F12 did not save the screen"
+xdotool key Pause
+sleep 0.3
+shot paused1
+sleep 0.6
+shot paused2
+differ=$(/usr/bin/compare -metric AE paused1.png paused2.png null: 2>&1)
+[ "${differ%% *}" = 0 ] || fail "the picture moved during a pause ($differ pixels)"
+xdotool key Pause
+sleep 0.6
+shot resumed
+differ=$(/usr/bin/compare -metric AE paused2.png resumed.png null: 2>&1)
+[ "${differ%% *}" -gt 0 ] 2>/dev/null || fail "the show did not go on after the pause"
+
 xdotool key Escape
 sleep 3                         # the fade-out, then the end screen
 kill -0 "$pid" 2>/dev/null || fail "the window closed before a key was pressed on the end screen"
+xdotool search --name 'a key closes the window' > /dev/null || fail "the window's title does not say a key closes it"
 shot end
 "$check_text" end.png || fail "the end screen in the window does not show the font's cells"
 xdotool key Return

@@ -24,6 +24,8 @@ class Pacer {
 
   // Returns once the wall clock has reached `emulated` seconds after the start.
   void WaitFor(double emulated);
+  // After a pause: `emulated` seconds are due now, and the count goes on from there.
+  void Resume(double emulated) { origin_ = now_() - emulated; }
   int Resyncs() const { return resyncs_; }
 
  private:

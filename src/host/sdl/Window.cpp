@@ -1,6 +1,9 @@
 #include "sdl/Window.h"
 
 #include <algorithm>
+#include <filesystem>
+
+#include "capture/PngWriter.h"
 
 #include "machine/TextPicture.h"
 #include "pacing/Pacer.h"
@@ -73,6 +76,15 @@ bool Window::PumpEvents(InputMailbox& input) {
       const SDL_Scancode scancode = event.key.keysym.scancode;
       const bool down = event.type == SDL_KEYDOWN;
       const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+      // The window's own keys, which the program never reads: Pause, F12, F11 and Alt+Enter.
+      if (down && !event.key.repeat && scancode == SDL_SCANCODE_PAUSE) {
+        input.TogglePause();
+        continue;
+      }
+      if (down && !event.key.repeat && scancode == SDL_SCANCODE_F12) {
+        SaveScreen();
+        continue;
+      }
       if (down && (scancode == SDL_SCANCODE_F11 || (alt && scancode == SDL_SCANCODE_RETURN))) {
         const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -102,6 +114,7 @@ void Window::Show(const Picture& picture) {
 void Window::HoldEndScreen(const machine::Machine& machine) {
   if (closed_ || !window_) return;
   InputMailbox nobody;  // the machine has stopped: keys only end the wait
+  SDL_SetWindowTitle(window_, (title_ + " - a key closes the window").c_str());
   Pacer pacer(WallSeconds, SleepSeconds);
   for (std::uint64_t shown = 0;; ++shown) {
     TakeTextPicture(machine, machine.NextRetrace() + shown, picture_);
@@ -138,6 +151,19 @@ void Window::Draw() {
   SDL_RenderCopy(renderer_, shown_, nullptr, nullptr);
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderCopy(renderer_, steps_, nullptr, &target);
+}
+
+void Window::SaveScreen() {
+  if (picture_.pixels.empty()) return;
+  std::string path;
+  std::error_code error;
+  for (int n = 1; path.empty() || std::filesystem::exists(path, error); ++n) path = name_ + "-" + std::to_string(n) + ".png";
+  const std::string problem =
+      WriteFile(path, EncodeIndexedPng(picture_.width, picture_.height, picture_.pixels.data(), picture_.palette));
+  if (problem.empty())
+    err_ << name_ << ": the screen is in " << std::filesystem::absolute(path, error).string() << '\n';
+  else
+    err_ << name_ << ": " << problem << '\n';
 }
 
 void Window::Present() {

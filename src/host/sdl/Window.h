@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,9 @@ namespace host {
 
 class Window {
  public:
-  Window(const Options& options, std::string title) : options_(options), title_(std::move(title)) {}
+  // `name` begins what it says on `err` (where F12 put the screen).
+  Window(const Options& options, std::string title, std::string name, std::ostream& err)
+      : options_(options), title_(std::move(title)), name_(std::move(name)), err_(err) {}
   ~Window() { Close(); }
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -44,10 +47,13 @@ class Window {
   void Show(const Picture& picture);
   // The shown picture into the window as the scaling says.
   void Draw();
+  // F12: the picture on the screen as an indexed PNG in the current folder, NAME-N.png.
+  void SaveScreen();
   void Present();
 
   const Options& options_;
-  std::string title_;
+  std::string title_, name_;
+  std::ostream& err_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* graphics_ = nullptr;  // 320 x 200

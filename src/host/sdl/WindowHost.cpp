@@ -90,7 +90,7 @@ int RunInWindow(const Options& options, const Show& show, std::ostream& out, std
   for (const machine::InputEvent& event : options.keys) machine.ScheduleInput(event);
   if (options.timeLimit) machine.SetTimeLimit(*options.timeLimit);
   const SdlSession sdl;
-  Window window(options, show.title);
+  Window window(options, show.title, show.name, err);
   std::string problem, note;
   const bool opened = window.Open(&problem, &note);
   if (!note.empty()) err << show.name << ": " << note << '\n';
