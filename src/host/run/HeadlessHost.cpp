@@ -28,7 +28,7 @@ int RunHeadless(const Options& options, const Show& show, std::ostream& out, std
   const machine::Ticks limit = options.timeLimit.value_or(DefaultHeadlessSeconds * machine::PitHz);
   machine.SetTimeLimit(show.machine.startTime + limit);
   RunOutputs outputs;
-  if (!StartOutputs(options, show.name, machine, err, terminal, outputs)) return 1;
+  if (!StartOutputs(options, show.name, machine, err, terminal, false, outputs)) return 1;
   SignalWatch signals(machine);
   machine.AddListener(signals);
   const machine::RunEnded ended = machine.Run(show.program);

@@ -22,14 +22,16 @@ std::optional<double> ExpectedSeconds(const Options& options) {
 }  // namespace
 
 bool StartOutputs(const Options& options, const std::string& name, machine::Machine& machine, std::ostream& err,
-                  bool terminal, RunOutputs& outputs) {
+                  bool terminal, bool offThread, RunOutputs& outputs) {
   if (!options.recordDirectory.empty()) {
     outputs.recorder = std::make_unique<Recorder>(options.recordDirectory, options.frames);
     if (const std::string problem = outputs.recorder->Prepare(); !problem.empty()) {
       err << name << ": " << Printable(problem) << '\n';
       return false;
     }
-    machine.AddListener(*outputs.recorder);
+    if (offThread) outputs.recorderThread = std::make_unique<WriterThread>(*outputs.recorder);
+    machine.AddListener(outputs.recorderThread ? *outputs.recorderThread
+                                               : static_cast<machine::MachineListener&>(*outputs.recorder));
   }
   if (!options.videoFile.empty()) {
     outputs.video = std::make_unique<VideoFile>(options.videoFile, options.videoWidth, options.videoHeight,
@@ -38,7 +40,9 @@ bool StartOutputs(const Options& options, const std::string& name, machine::Mach
       err << name << ": " << Printable(problem) << '\n';
       return false;
     }
-    machine.AddListener(*outputs.video);
+    if (offThread) outputs.videoThread = std::make_unique<WriterThread>(*outputs.video);
+    machine.AddListener(outputs.videoThread ? *outputs.videoThread
+                                            : static_cast<machine::MachineListener&>(*outputs.video));
   }
   return true;
 }
@@ -47,10 +51,14 @@ int ReportEnd(const std::string& name, const machine::Machine& machine, const ma
               RunOutputs& outputs, std::ostream& out, std::ostream& err, bool terminal) {
   const double seconds = static_cast<double>(machine.Now()) / machine::PitHz;
   Recorder* recorder = outputs.recorder.get();
-  std::string lost = recorder ? recorder->Finish(machine) : std::string();
+  // What a writer thread could not take is lost first; then what the files could not hold.
+  std::string lost = outputs.recorderThread ? outputs.recorderThread->Finish() : std::string();
+  const std::string written = recorder ? recorder->Finish(machine) : std::string();
+  if (lost.empty()) lost = written;
   if (!lost.empty()) err << name << ": the recording is incomplete: " << Printable(lost) << '\n';
   if (outputs.video) {
-    const std::string video = outputs.video->Finish(machine);
+    std::string video = outputs.videoThread ? outputs.videoThread->Finish() : std::string();
+    if (const std::string file = outputs.video->Finish(machine); video.empty()) video = file;
     if (!video.empty()) err << name << ": the video is incomplete: " << Printable(video) << '\n';
     if (lost.empty()) lost = video;
   }

@@ -7,6 +7,7 @@
 
 #include "capture/Recorder.h"
 #include "capture/VideoFile.h"
+#include "capture/WriterThread.h"
 #include "cli/Options.h"
 #include "machine/Machine.h"
 
@@ -21,14 +22,17 @@ inline constexpr int SignalStatus = 130;
 struct RunOutputs {
   std::unique_ptr<Recorder> recorder;
   std::unique_ptr<VideoFile> video;
+  // In a run the wall clock paces, each writes on a thread of its own.
+  std::unique_ptr<WriterThread> recorderThread, videoThread;
 };
 
 // Starts the outputs the options ask for, listening to the machine. False,
 // with a message, if one cannot start. A video's progress bar goes to `err`
 // on a terminal when the run's length is known.
-// `name` begins the messages.
+// `name` begins the messages. With `offThread` (a run the wall clock paces)
+// the writers work on threads of their own and the machine's never waits for them.
 bool StartOutputs(const Options& options, const std::string& name, machine::Machine& machine, std::ostream& err,
-                  bool terminal, RunOutputs& outputs);
+                  bool terminal, bool offThread, RunOutputs& outputs);
 
 // The end of a run as both hosts report it: the recording completed, the
 // final text screen on standard output, a word on standard error for what

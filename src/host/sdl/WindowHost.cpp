@@ -101,7 +101,7 @@ int RunInWindow(const Options& options, const Show& show, std::ostream& out, std
   AudioOut audio(err, show.name);
   if (!options.mute) audio.Open();
   RunOutputs outputs;  // --record and --video while the window plays
-  if (!StartOutputs(options, show.name, machine, err, terminal, outputs)) return 1;
+  if (!StartOutputs(options, show.name, machine, err, terminal, true, outputs)) return 1;
   FrameMailbox pictures;
   InputMailbox input;
   MachineThread side(machine, audio, pictures, input, options.stats);
