@@ -85,11 +85,12 @@ std::string WriterThread::Finish() {
   if (thread_.joinable()) thread_.join();
   if (droppedPictures_ == 0 && droppedSoundSeconds_ == 0) return {};
   char text[200];
-  std::snprintf(text, sizeof text,
-                "the writer fell %zu KiB behind: %llu pictures (retraces %llu to %llu) and %.2f s of sound were dropped",
-                maxQueuedBytes_ >> 10, static_cast<unsigned long long>(droppedPictures_),
-                static_cast<unsigned long long>(firstDropped_), static_cast<unsigned long long>(lastDropped_),
-                droppedSoundSeconds_);
+  std::snprintf(
+      text, sizeof text,
+      "the writer fell %zu KiB behind: %llu pictures (retraces %llu to %llu) and %.2f s of sound were dropped",
+      maxQueuedBytes_ >> 10, static_cast<unsigned long long>(droppedPictures_),
+      static_cast<unsigned long long>(firstDropped_), static_cast<unsigned long long>(lastDropped_),
+      droppedSoundSeconds_);
   return text;
 }
 

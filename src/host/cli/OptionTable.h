@@ -100,8 +100,8 @@ bool ParseWithTable(std::span<const OptionSpec<Settings>> table, const std::vect
       }
       value = arguments[++i];
     }
-    const auto read =
-        ReadOptionValue(name.c_str(), spec->kind, spec->low, spec->high, spec->limitReason, spec->choices, value.value_or(""), error);
+    const auto read = ReadOptionValue(name.c_str(), spec->kind, spec->low, spec->high, spec->limitReason, spec->choices,
+                                      value.value_or(""), error);
     if (!read) return false;
     spec->set(settings, *read);
   }

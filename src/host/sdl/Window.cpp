@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "capture/PngWriter.h"
-
 #include "machine/TextPicture.h"
 #include "pacing/Pacer.h"
 
@@ -157,7 +156,8 @@ void Window::SaveScreen() {
   if (picture_.pixels.empty()) return;
   std::string path;
   std::error_code error;
-  for (int n = 1; path.empty() || std::filesystem::exists(path, error); ++n) path = name_ + "-" + std::to_string(n) + ".png";
+  for (int n = 1; path.empty() || std::filesystem::exists(path, error); ++n)
+    path = name_ + "-" + std::to_string(n) + ".png";
   const std::string problem =
       WriteFile(path, EncodeIndexedPng(picture_.width, picture_.height, picture_.pixels.data(), picture_.palette));
   if (problem.empty())

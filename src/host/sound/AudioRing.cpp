@@ -22,8 +22,8 @@ std::size_t AudioRing::Push(const std::int16_t* samples, std::size_t count) {
 
 void AudioRing::TrimTo(std::size_t frames) {
   const std::size_t write = write_.load(std::memory_order_relaxed);
-  if (write > frames * 2) skipTo_.store(std::max(skipTo_.load(std::memory_order_relaxed), write - frames * 2),
-                                        std::memory_order_release);
+  if (write > frames * 2)
+    skipTo_.store(std::max(skipTo_.load(std::memory_order_relaxed), write - frames * 2), std::memory_order_release);
 }
 
 std::size_t AudioRing::Pop(std::int16_t* samples, std::size_t count) {
