@@ -84,13 +84,14 @@ std::string WriterThread::Finish() {
   wake_.notify_one();
   if (thread_.joinable()) thread_.join();
   if (droppedPictures_ == 0 && droppedSoundSeconds_ == 0) return {};
+  const std::size_t kib = maxQueuedBytes_ >> 10;
+  const std::string behind = kib >= 1024 ? std::to_string(kib >> 10) + " MiB" : std::to_string(kib) + " KiB";
   char text[200];
-  std::snprintf(
-      text, sizeof text,
-      "the writer fell %zu KiB behind: %llu pictures (retraces %llu to %llu) and %.2f s of sound were dropped",
-      maxQueuedBytes_ >> 10, static_cast<unsigned long long>(droppedPictures_),
-      static_cast<unsigned long long>(firstDropped_), static_cast<unsigned long long>(lastDropped_),
-      droppedSoundSeconds_);
+  std::snprintf(text, sizeof text,
+                "the writer fell %s behind: %llu pictures (retraces %llu to %llu) and %.2f s of sound were dropped",
+                behind.c_str(), static_cast<unsigned long long>(droppedPictures_),
+                static_cast<unsigned long long>(firstDropped_), static_cast<unsigned long long>(lastDropped_),
+                droppedSoundSeconds_);
   return text;
 }
 
