@@ -3,6 +3,7 @@
 // bound loses what came meanwhile, and the loss is said to the retrace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
@@ -75,14 +76,17 @@ TEST(WriterThread, AWriterBehindThePastBoundLosesWhatCameAndSaysSo) {
   writer.Open();
   const std::string dropped = thread.Finish();
   EXPECT_NE(dropped.find("pictures (retraces"), std::string::npos) << dropped;
-  // The first picture may already be with the writer, and the bound frees as it takes it:
-  // three or four arrive, and the message counts the others from the first one missing to the last.
+  // The writer takes the first picture at once or a little later, and the bound frees as it
+  // does: three or four arrive, whichever the timing, and the message counts all the others,
+  // from the first one missing to the last.
   ASSERT_GE(writer.retraces.size(), 3u);
   ASSERT_LE(writer.retraces.size(), 4u);
-  std::uint64_t firstMissing = 0;
-  while (firstMissing < writer.retraces.size() && writer.retraces[firstMissing] == firstMissing) ++firstMissing;
-  EXPECT_NE(dropped.find(std::to_string(10 - writer.retraces.size()) + " pictures (retraces " +
-                         std::to_string(firstMissing) + " to 9)"),
+  std::vector<std::uint64_t> missing;
+  for (std::uint64_t retrace = 0; retrace < 10; ++retrace)
+    if (std::find(writer.retraces.begin(), writer.retraces.end(), retrace) == writer.retraces.end())
+      missing.push_back(retrace);
+  EXPECT_NE(dropped.find(std::to_string(missing.size()) + " pictures (retraces " + std::to_string(missing.front()) +
+                         " to " + std::to_string(missing.back()) + ")"),
             std::string::npos)
       << dropped;
 }
