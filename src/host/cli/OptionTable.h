@@ -66,9 +66,9 @@ std::string OptionName(const std::string& word, std::optional<std::string>* valu
 std::string HelpEntry(const std::string& names, const char* help, std::size_t column);
 
 template <typename Settings>
-std::string OptionNames(const OptionSpec<Settings>& spec) {
-  std::string names = spec.shortName ? std::string(spec.shortName) + ", " + spec.name : spec.name;
-  return spec.valueName ? names + ' ' + spec.valueName : names;
+std::string OptionNames(const OptionSpec<Settings>& option) {
+  std::string names = option.shortName ? std::string(option.shortName) + ", " + option.name : option.name;
+  return option.valueName ? names + ' ' + option.valueName : names;
 }
 
 // Reads `arguments` into `settings`; the other words go to *words. False, with
@@ -85,14 +85,14 @@ bool ParseWithTable(std::span<const OptionSpec<Settings>> table, const std::vect
     }
     std::optional<std::string> value;
     const std::string name = OptionName(argument, &value);
-    const OptionSpec<Settings>* spec = nullptr;
+    const OptionSpec<Settings>* found = nullptr;
     for (const auto& entry : table)
-      if (name == entry.name || (entry.shortName && name == entry.shortName)) spec = &entry;
-    if (!spec || (spec->kind == ValueKind::None && value)) {
+      if (name == entry.name || (entry.shortName && name == entry.shortName)) found = &entry;
+    if (!found || (found->kind == ValueKind::None && value)) {
       *error = "unknown option '" + argument + "' (see --help)";
       return false;
     }
-    if (spec->kind != ValueKind::None && !value) {
+    if (found->kind != ValueKind::None && !value) {
       // The next word is the value unless it is the next option: "--record --headless" lacks a directory.
       if (i + 1 >= arguments.size() || arguments[i + 1].rfind("--", 0) == 0) {
         *error = name + " needs a value (see --help)";
@@ -100,10 +100,10 @@ bool ParseWithTable(std::span<const OptionSpec<Settings>> table, const std::vect
       }
       value = arguments[++i];
     }
-    const auto read = ReadOptionValue(name.c_str(), spec->kind, spec->low, spec->high, spec->limitReason, spec->choices,
-                                      value.value_or(""), error);
+    const auto read = ReadOptionValue(name.c_str(), found->kind, found->low, found->high, found->limitReason,
+                                      found->choices, value.value_or(""), error);
     if (!read) return false;
-    spec->set(settings, *read);
+    found->set(settings, *read);
   }
   return true;
 }
@@ -113,14 +113,14 @@ bool ParseWithTable(std::span<const OptionSpec<Settings>> table, const std::vect
 template <typename Settings>
 std::string HelpFor(std::span<const OptionSpec<Settings>> table) {
   std::size_t column = 0;
-  for (const auto& spec : table)
-    if (spec.help) column = std::max(column, 2 + OptionNames(spec).size() + 3);
+  for (const auto& option : table)
+    if (option.help) column = std::max(column, 2 + OptionNames(option).size() + 3);
   std::string text = "Options:\n", rest;
-  for (const auto& spec : table) {
-    if (spec.help)
-      text += HelpEntry(OptionNames(spec), spec.help, column);
+  for (const auto& option : table) {
+    if (option.help)
+      text += HelpEntry(OptionNames(option), option.help, column);
     else
-      rest += (rest.empty() ? "" : ", ") + OptionNames(spec);
+      rest += (rest.empty() ? "" : ", ") + OptionNames(option);
   }
   return rest.empty() ? text : text + "  " + rest + '\n';
 }
