@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libpng-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra libsdl2-dev libsoxr-dev
   sox xvfb xauth xdotool x11-apps imagemagick pulseaudio console-setup-linux zlib1g-dev ffmpeg
+  libavcodec-dev libavformat-dev libavutil-dev
   emscripten chromium
 )
 # The web page's browser tests take playwright-core from npm; a node that

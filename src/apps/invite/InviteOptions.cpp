@@ -41,10 +41,14 @@ constexpr host::OptionSpec<Options> InviteTable[] = {
      [](Options& o, const OptionValue& v) { o.recordDirectory = v.text; }},
     {"--frames", nullptr, Kind::Frames, "LIST", 0, 0, nullptr, "record only these retraces, such as 0-70,300,400-410",
      [](Options& o, const OptionValue& v) { o.frames = v.frames; }},
-    {"--video", nullptr, Kind::File, "FILE.mp4", 0, 0, nullptr,
-     "an H.264 and AAC video of the run at 70.086 frames a second\n"
-     "(needs ffmpeg), the last screen held 3 s after the end",
+    {"--video", nullptr, Kind::File, "FILE", 0, 0, nullptr,
+     "a video of the run, the last screen held 3 s after the end:\n"
+     "FILE.mp4 or FILE.mkv in H.264 and AAC, FILE.webm in VP9 and Opus",
      [](Options& o, const OptionValue& v) { o.videoFile = v.text; }},
+    {"--video-fps", nullptr, Kind::Whole, "N", 10, 120, nullptr,
+     "the video's frames a second (default the VGA's 70.086; 60 for\n"
+     "video sites, each frame the retrace on the screen at its moment)",
+     [](Options& o, const OptionValue& v) { o.videoFramesPerSecond = static_cast<int>(v.number); }},
     {"--video-size", nullptr, Kind::Size, "WxH", 0, 0, nullptr,
      "the video's size, 4:3 for square pixels (default 1440x1080)",
      [](Options& o, const OptionValue& v) {

@@ -1,5 +1,8 @@
 #include "capture/WriterThread.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <utility>
 
@@ -14,6 +17,11 @@ std::size_t ScreenBytes(machine::VideoMode mode) {
 }
 
 }  // namespace
+
+void WorkInBackground() {
+  constexpr int BackgroundNice = 10;
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), BackgroundNice);
+}
 
 WriterThread::WriterThread(machine::MachineListener& writer, std::size_t maxQueuedBytes)
     : writer_(writer), wantsAudio_(writer.WantsAudio()), maxQueuedBytes_(maxQueuedBytes), thread_([this] { Run(); }) {}
@@ -56,6 +64,7 @@ void WriterThread::Queue(Item&& item, std::size_t bytes) {
 }
 
 void WriterThread::Run() {
+  WorkInBackground();
   for (;;) {
     Item item;
     {

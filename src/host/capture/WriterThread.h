@@ -16,6 +16,11 @@
 
 namespace host {
 
+// Lowers the calling thread's priority (nice 10): what it does, and the
+// threads it starts from then on, yield the CPU to the machine's thread and
+// the sound device's when the cores are busy.
+void WorkInBackground();
+
 class WriterThread final : public machine::MachineListener {
  public:
   // About a minute of pictures in mode 13h (64,768 bytes each), or an hour of the card's sound.

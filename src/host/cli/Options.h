@@ -20,6 +20,7 @@ struct Options {
   std::string recordDirectory;  // empty: record nothing
   std::string videoFile;        // empty: no video
   int videoWidth = 1440, videoHeight = 1080;
+  int videoFramesPerSecond = 0;  // 0: the VGA's own 70.086
   std::optional<FrameList> frames;
   std::vector<machine::InputEvent> keys;
   std::optional<machine::Ticks> timeLimit;

@@ -1,5 +1,6 @@
 #include "run/RunReport.h"
 
+#include <functional>
 #include <optional>
 #include <ostream>
 
@@ -34,9 +35,13 @@ bool StartOutputs(const Options& options, const std::string& name, machine::Mach
                                                : static_cast<machine::MachineListener&>(*outputs.recorder));
   }
   if (!options.videoFile.empty()) {
-    outputs.video = std::make_unique<VideoFile>(options.videoFile, options.videoWidth, options.videoHeight,
-                                                ExpectedSeconds(options), terminal ? &err : nullptr);
-    if (const std::string problem = outputs.video->Start(); !problem.empty()) {
+    outputs.video =
+        std::make_unique<VideoFile>(options.videoFile, options.videoWidth, options.videoHeight,
+                                    options.videoFramesPerSecond, ExpectedSeconds(options), terminal ? &err : nullptr);
+    // A run as fast as it can go ends when its video cannot be written; a window plays on.
+    std::function<void()> onFailure;
+    if (!offThread) onFailure = [&machine] { machine.RequestStop(); };
+    if (const std::string problem = outputs.video->Start(onFailure, offThread); !problem.empty()) {
       err << name << ": " << Printable(problem) << '\n';
       return false;
     }
@@ -58,7 +63,8 @@ int ReportEnd(const std::string& name, const machine::Machine& machine, const ma
   if (!lost.empty()) err << name << ": the recording is incomplete: " << Printable(lost) << '\n';
   if (outputs.video) {
     std::string video = outputs.videoThread ? outputs.videoThread->Finish() : std::string();
-    if (const std::string file = outputs.video->Finish(machine); video.empty()) video = file;
+    const bool signalled = ended.reason == machine::RunEnded::Reason::Stopped && StopSignalled();
+    if (const std::string file = outputs.video->Finish(machine, !signalled); video.empty()) video = file;
     if (!video.empty()) err << name << ": the video is incomplete: " << Printable(video) << '\n';
     if (lost.empty()) lost = video;
   }

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "capture/Recorder.h"
-#include "capture/VideoFile.h"
 #include "capture/WriterThread.h"
 #include "cli/Options.h"
 #include "machine/Machine.h"
+#include "video/VideoFile.h"
 
 namespace host {
 
