@@ -81,6 +81,7 @@ bench:
 	@cmake --build $(BUILD) -j $(JOBS)
 	@for b in $(BUILD)/bench/*_bench; do "$$b"; done
 	@xvfb-run -a -s "-screen 0 1280x1024x24" bench/window_bench.sh $(BUILD) 20 5
+	@bench/video_bench.sh $(BUILD)
 
 # README's pictures, remade from a scripted run.
 screenshots: build

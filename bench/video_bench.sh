@@ -15,6 +15,7 @@ settings=("$@")
 if [ ${#settings[@]} -eq 0 ]; then
   settings=(
     "libx264 -preset ultrafast -crf 18"
+    "libx264 -preset superfast -crf 18"
     "libx264 -preset superfast -tune animation -crf 20"
     "libx264 -preset veryfast -tune animation -crf 20"
     "libx264 -preset superfast -tune animation -crf 23"
@@ -33,19 +34,20 @@ header=$(head -n 1 "$frames" | wc -c)
 count=$((($(stat -c %s "$frames") - header) / (6 + 1440 * 1080 * 3 / 2)))
 seconds=$(echo "$count * 359200 / 25175000" | bc -l)
 printf "%d frames, %.2f s of show at 1440 x 1080\n\n" "$count" "$seconds"
-printf "%-82s %9s %8s %9s %8s %7s\n" setting "MB" "Mbit/s" "x real" "SSIM" "PSNR"
+printf "%-82s %7s %8s %8s %7s %8s %7s\n" setting "MB" "Mbit/s" "x real" "CPU s" "SSIM" "PSNR"
 for setting in "${settings[@]}"; do
   read -r codec options <<< "$setting"
   out=$work/out.nut  # NUT keeps each frame's exact time, so the comparison pairs the right frames
   # shellcheck disable=SC2086 # the options are words
-  /usr/bin/time -o "$work/time" -f "%e" ffmpeg -v error -y -i "$frames" -c:v "$codec" $options -an "$out"
-  wall=$(tail -n 1 "$work/time")
+  /usr/bin/time -o "$work/time" -f "%e %U %S" ffmpeg -v error -y -i "$frames" -c:v "$codec" $options -an "$out"
+  read -r wall user system < <(tail -n 1 "$work/time")
   bytes=$(stat -c %s "$out")
   quality=$(ffmpeg -i "$out" -i "$frames" -lavfi "[0:v][1:v]ssim;[0:v][1:v]psnr" -f null - 2>&1 || true)
   ssim=$(grep -o 'SSIM.*All:[0-9.]*' <<< "$quality" | grep -o 'All:[0-9.]*' | cut -d: -f2)
   psnr=$(grep -o 'PSNR.*average:[0-9.inf]*' <<< "$quality" | grep -o 'average:[0-9.inf]*' | cut -d: -f2)
-  printf "%-82s %9.1f %8.2f %9.2f %8.5f %7s\n" "$setting" "$(echo "$bytes / 1000000" | bc -l)" \
-    "$(echo "$bytes * 8 / $seconds / 1000000" | bc -l)" "$(echo "$seconds / $wall" | bc -l)" "$ssim" "$psnr"
+  printf "%-82s %7.1f %8.2f %8.2f %7.1f %8.5f %7s\n" "$setting" "$(echo "$bytes / 1000000" | bc -l)" \
+    "$(echo "$bytes * 8 / $seconds / 1000000" | bc -l)" "$(echo "$seconds / $wall" | bc -l)" \
+    "$(echo "$user + $system" | bc -l)" "$ssim" "$psnr"
 done
 rm -f "$frames" "$work/out.nut"
 
