@@ -13,8 +13,8 @@ trap 'rm -rf "$work"' EXIT
 # No metadata, so that the same run makes the same files.
 shot() { convert "$1" -filter point -resize 960x720\! -strip "$here/docs/$2.png"; }
 mkdir -p "$here/docs"
-shot "$work/frames/000150.png" title
-shot "$work/frames/000400.png" main-part
-shot "$work/frames/000425.png" page-turn
+shot "$work/frames/00000150.png" title
+shot "$work/frames/00000400.png" main-part
+shot "$work/frames/00000425.png" page-turn
 shot "$(ls "$work"/textframes/*.png | tail -n 1)" end-screen
 echo "docs/: title, main-part, page-turn, end-screen"

@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
     return Fail("invite " + command + " ended with " + std::to_string(status));
   for (const auto& [retrace, hash] : heard.retraces) {
     char name[32];
-    std::snprintf(name, sizeof name, "%06llu.png", static_cast<unsigned long long>(retrace));
+    std::snprintf(name, sizeof name, "%08llu.png", static_cast<unsigned long long>(retrace));
     const fs::path frame = fs::exists(work / "frames" / name) ? work / "frames" / name : work / "textframes" / name;
     if (DecodedHash(frame) != hash)
       return Fail("the recording's " + frame.string() + " is not what retrace " + std::to_string(retrace) + " showed");

@@ -1,7 +1,12 @@
 // A whole headless run with --record: the files it writes, bit for bit the same each time.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <png.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cstring>
@@ -75,12 +80,12 @@ TEST_F(Headless, RecordsTheShowAndTheEndScreen) {
   // 397 retraces in mode 13h (title 268, main part 64 + 1 + 64 with Escape
   // typed during the title), from the first after the module's upload: its
   // samples take five bus cycles a byte, past retrace 4.
-  EXPECT_FALSE(fs::exists(a / "frames/000004.png"));
-  EXPECT_TRUE(fs::exists(a / "frames/000005.png"));
-  EXPECT_TRUE(fs::exists(a / "frames/000401.png"));
-  EXPECT_FALSE(fs::exists(a / "frames/000402.png"));
+  EXPECT_FALSE(fs::exists(a / "frames/00000004.png"));
+  EXPECT_TRUE(fs::exists(a / "frames/00000005.png"));
+  EXPECT_TRUE(fs::exists(a / "frames/00000401.png"));
+  EXPECT_FALSE(fs::exists(a / "frames/00000402.png"));
 
-  const Png hold = ReadPng(a / "frames/000100.png");
+  const Png hold = ReadPng(a / "frames/00000100.png");
   ASSERT_EQ(hold.pixels.size(), 64000u);
   ASSERT_EQ(hold.palette.size(), 256u);
   EXPECT_EQ(std::memcmp(hold.pixels.data(), display::TitlePicture, 64000), 0);
@@ -92,12 +97,12 @@ TEST_F(Headless, RecordsTheShowAndTheEndScreen) {
   EXPECT_EQ(host::DacTo8Bit(63), 255);
   EXPECT_EQ(host::DacTo8Bit(1), 4);
   // Text mode too, 720 x 400: the prompt before the title, the end screen after the run.
-  const Png prompt = ReadPng(a / "textframes/000001.png");
+  const Png prompt = ReadPng(a / "textframes/00000001.png");
   EXPECT_EQ(prompt.pixels.size(), 720u * 400);
-  EXPECT_TRUE(fs::exists(a / "textframes/000004.png"));
-  EXPECT_FALSE(fs::exists(a / "textframes/000005.png"));
-  EXPECT_TRUE(fs::exists(a / "textframes/000402.png"));
-  const Png first = ReadPng(a / "frames/000005.png");
+  EXPECT_TRUE(fs::exists(a / "textframes/00000004.png"));
+  EXPECT_FALSE(fs::exists(a / "textframes/00000005.png"));
+  EXPECT_TRUE(fs::exists(a / "textframes/00000402.png"));
+  const Png first = ReadPng(a / "frames/00000005.png");
   for (const png_color& c : first.palette) ASSERT_EQ(c.red | c.green | c.blue, 0);
 
   // The card's sound at 48 kHz, 16-bit stereo, as long as the run (397 retraces at 70.086 Hz).
@@ -129,7 +134,7 @@ TEST_F(Headless, RecordsTheShowAndTheEndScreen) {
 
 TEST_F(Headless, SameOptionsSameOutputBitForBit) {
   host::Options options;
-  options.frames = host::FrameList::Parse("0-6,60-70,250");
+  options.frames = host::FrameList::Parse("1-6,60-70,250");
   std::string out1, out2, err;
   ASSERT_EQ(Run("a", options, &out1, &err), 0);
   ASSERT_EQ(Run("b", options, &out2, &err), 0);
@@ -160,32 +165,93 @@ namespace {
 TEST_F(Headless, ARecordingThatCannotBeWrittenSaysWhatIsLost) {
   host::Options options;
   options.timeLimit = machine::PitHz;
-  fs::create_directories(directory / "full/frames/000005.png/in-the-way");  // a directory where a frame goes
-  fs::create_directories(directory / "disk");
-  fs::create_symlink("/dev/full", directory / "disk/audio.wav");  // a full disk
-  const struct {
-    const char* name;
-    const char* says;
-  } cases[] = {{"full", "the frames from retrace 5 on are missing"},
-               {"disk", "No space left on device): the sound from"}};
-  for (const auto& c : cases) {
-    std::string out, err;
-    EXPECT_EQ(Run(c.name, options, &out, &err), 4) << c.name;
-    EXPECT_NE(err.find("the recording is incomplete"), std::string::npos) << err;
-    EXPECT_NE(err.find(c.says), std::string::npos) << err;
-  }
+  fs::create_directories(directory / "blocked/frames/00000005.png/in-the-way");  // a directory where a frame goes
+  std::string out, err;
+  EXPECT_EQ(Run("blocked", options, &out, &err), 4);
+  EXPECT_NE(err.find("the recording is incomplete"), std::string::npos) << err;
+  EXPECT_NE(err.find("the frames from retrace 5 on are missing"), std::string::npos) << err;
+
+  // A disk that fills (a file size limit of 100 kB, its signal ignored so
+  // that writes fail as on a full disk): the sound before it stays, whole and
+  // said for; no partial file is left.
+  const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  const rlimit small{100'000, limit.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &small);
+  const int status = Run("full", options, &out, &err);
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, ignored);
+  EXPECT_EQ(status, 4);
+  EXPECT_NE(err.find("audio.wav (File too large): the sound from 0.5"), std::string::npos) << err;
+  const std::string wav = ReadFile(directory / "full/audio.wav");
+  ASSERT_GE(wav.size(), 44u);
+  std::uint32_t data;
+  std::memcpy(&data, wav.data() + 40, 4);
+  EXPECT_EQ(data, wav.size() - 44);
+  EXPECT_NEAR(data / 4.0 / 48000, 0.52, 0.01);
+  for (const auto& entry : fs::recursive_directory_iterator(directory / "full"))
+    EXPECT_EQ(entry.path().string().find(".partial-"), std::string::npos) << entry.path();
 }
 
-TEST_F(Headless, ARecordingReplacesTheFramesOfTheOneBefore) {
+// A recording removes nothing but what recordings make, asks before it
+// replaces one, never writes through a link out of its folder, and records
+// into a folder one run at a time.
+TEST_F(Headless, ARecordingReplacesOnlyItsOwnFilesAndOnlyWhenAsked) {
   host::Options options;
   options.frames = host::FrameList::Parse("5-9");
   std::string out, err;
-  ASSERT_EQ(Run("a", options, &out, &err), 0);
+  ASSERT_EQ(Run("a", options, &out, &err), 0) << err;
+  const fs::path a = directory / "a";
+  for (const char* foreign : {"audio-book.mp3", "frames/photo.png", "textframes/notes.txt", "audio.wav.bak"})
+    std::ofstream(a / foreign) << "not the recording's";
+
   options.frames = host::FrameList::Parse("200");
-  ASSERT_EQ(Run("a", options, &out, &err), 0);
+  EXPECT_EQ(Run("a", options, &out, &err), 1);
+  EXPECT_NE(err.find("holds an earlier recording"), std::string::npos) << err;
+  EXPECT_NE(err.find("give --force"), std::string::npos) << err;
+  EXPECT_TRUE(fs::exists(a / "frames/00000005.png"));
+
+  options.replaceRecording = true;
+  ASSERT_EQ(Run("a", options, &out, &err), 0) << err;
+  EXPECT_NE(err.find("replaced "), std::string::npos) << err;
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory / "a/frames")) names.push_back(entry.path().filename());
-  EXPECT_EQ(names, std::vector<std::string>{"000200.png"});
+  for (const auto& entry : fs::directory_iterator(a / "frames")) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"00000200.png", "photo.png"}));
+  for (const char* foreign : {"audio-book.mp3", "frames/photo.png", "textframes/notes.txt", "audio.wav.bak"})
+    EXPECT_EQ(ReadFile(a / foreign), "not the recording's") << foreign;
+
+  // frames/ a link to a folder of someone's pictures: refused, and they stay.
+  fs::create_directories(directory / "photos");
+  std::ofstream(directory / "photos/00000001.png") << "a photo";
+  fs::create_directories(directory / "linked");
+  fs::create_directory_symlink(directory / "photos", directory / "linked/frames");
+  EXPECT_EQ(Run("linked", options, &out, &err), 1);
+  EXPECT_NE(err.find("is a link"), std::string::npos) << err;
+  EXPECT_EQ(ReadFile(directory / "photos/00000001.png"), "a photo");
+
+  // A folder another run is recording into.
+  fs::create_directories(directory / "busy");
+  const int held = ::open((directory / "busy").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  EXPECT_EQ(Run("busy", options, &out, &err), 1);
+  EXPECT_NE(err.find("another run is recording into"), std::string::npos) << err;
+  ::close(held);
+}
+
+// An output that is the module itself is refused before anything is written.
+TEST_F(Headless, AnOutputThatIsTheModuleIsRefused) {
+  fs::create_directories(directory / "r");
+  fs::copy_file(KORVO2_MOD, directory / "r/audio.wav");
+  const std::string before = ReadFile(directory / "r/audio.wav");
+  host::Options options;
+  options.moduleFile = (directory / "r/audio.wav").string();
+  options.replaceRecording = true;
+  std::string out, err;
+  EXPECT_EQ(Run("r", options, &out, &err), 1);
+  EXPECT_NE(err.find("is the module this run plays"), std::string::npos) << err;
+  EXPECT_EQ(ReadFile(directory / "r/audio.wav"), before);
 }
 
 TEST(SoundFile, PartsPastTheHeadersLimitAreWholeFiles) {
@@ -215,9 +281,22 @@ TEST(SoundFile, PartsPastTheHeadersLimitAreWholeFiles) {
   fs::remove_all(base);
 }
 
-TEST(Printable, ControlCharactersAreEscaped) {
-  EXPECT_EQ(host::Printable("\x1b[2Jsong\t.mod\x7f"), "\\x1B[2Jsong\\x09.mod\\x7F");
-  EXPECT_EQ(host::Printable("k\xc3\xa5ra"), "k\xc3\xa5ra");  // UTF-8 stays as it is
+TEST(Printable, OnlyPrintableUtf8StandsAsItself) {
+  const struct {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"\x1b[2Jsong\t.mod\x7f", "\\x1B[2Jsong\\x09.mod\\x7F"},  // C0 and DEL
+      {"k\xc3\xa5ra \xe2\x80\x94 \xf0\x9f\x8e\xb5", "k\xc3\xa5ra \xe2\x80\x94 \xf0\x9f\x8e\xb5"},  // printable UTF-8
+      {"a\xc2\x9b" "2Jb", "a\\xC2\\x9B" "2Jb"},     // C1: the CSI, a control to many terminals
+      {"\xc2\xa0", "\xc2\xa0"},                 // U+00A0, the first after the C1 controls
+      {"\xff\xfe", "\\xFF\\xFE"},               // bytes UTF-8 never holds
+      {"\xc3", "\\xC3"},                         // a sequence cut short
+      {"\xc0\xaf", "\\xC0\\xAF"},               // an overlong "/"
+      {"\xed\xa0\x80", "\\xED\\xA0\\x80"},     // a UTF-16 surrogate
+      {"\xf4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},  // beyond U+10FFFF
+  };
+  for (const auto& c : cases) EXPECT_EQ(host::Printable(c.text), c.shown) << c.shown;
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ std::optional<host::Options> Parse(std::vector<std::string> arguments, std::stri
 
 TEST(Options, AcceptedForms) {
   std::string error;
-  auto options = Parse({"--headless", "--record", "out", "--frames=0-70,300", "--seconds", "2.5", "--module",
+  auto options = Parse({"--headless", "--record", "out", "--frames=1-70,300", "--seconds", "2.5", "--module",
                         "song.mod", "--card-port", "0x240", "3", "/x"},
                        &error);
   ASSERT_TRUE(options) << error;
@@ -55,6 +55,9 @@ TEST(Options, MistakesAreNamed) {
       {{"--record", "d", "--frames", "9-3"}, "--frames: '9-3'"},
       {{"--record", "d", "--frames", "1,,2"}, "--frames: '1,,2'"},
       {{"--frames", "1"}, "give --record DIR as well"},
+      {{"--record", "d", "--frames", "0"}, "(retraces count from 1)"},
+      {{"--record", "d", "--frames", "0-70"}, "(retraces count from 1)"},
+      {{"--module", ""}, "--module needs a file name"},
       {{"--keys", "6:Rigth"}, "unknown key 'Rigth'"},
       {{"--keys", "Right"}, "'Right' is not TIME:KEY"},
       {{"--keys", "1:+Alt"}, "only LShift, RShift and Ctrl"},

@@ -33,7 +33,7 @@ interrupt() {  # SIGNAL LOG COMMAND...: starts the command, signals it once it h
   fi
 }
 
-interrupt INT "$work/invite" "$invite" --headless --record "$work/rec" --frames 0 --seconds 3000
+interrupt INT "$work/invite" "$invite" --headless --record "$work/rec" --frames 1 --seconds 3000
 check_wav "$work/rec/audio.wav"
 interrupt TERM "$work/gusplay" "$gusplay" -o "$work/song.wav" --seconds 21000 "$module"
 check_wav "$work/song.wav"

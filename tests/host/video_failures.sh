@@ -45,7 +45,7 @@ expect 1 ".mp4 (H.264 and AAC), .mkv (H.264 and AAC), .webm (VP9 and Opus)" -- \
   "$invite" "${run[@]}" --video show.avi --seconds 1
 [ ! -e show.avi ] || fail "show.avi was made"
 # A folder that is not there.
-expect 1 "cannot write the video nowhere/show.mp4: No such file or directory" -- \
+expect 1 "cannot write nowhere/show.mp4: No such file or directory" -- \
   "$invite" "${run[@]}" --video nowhere/show.mp4 --seconds 1
 # A name that is a folder, and one that is a pipe: left alone.
 mkdir folder.mp4 && mkfifo pipe.mp4

@@ -34,12 +34,16 @@ constexpr host::OptionSpec<Options> InviteTable[] = {
     {"--headless", nullptr, Kind::None, nullptr, 0, 0, nullptr, "no window and no sound device; runs as fast as it can",
      [](Options& o, const OptionValue&) { o.headless = true; }},
     {"--record", nullptr, Kind::Directory, "DIR", 0, 0, nullptr,
-     "write DIR/frames/NNNNNN.png for each retrace in mode 13h\n"
+     "write DIR/frames/NNNNNNNN.png for each retrace in mode 13h\n"
      "(N: the retrace the picture stood at), DIR/textframes/ the\n"
      "same in text mode, DIR/audio.wav, and DIR/text.bin and\n"
      "DIR/screen.txt at the end",
      [](Options& o, const OptionValue& v) { o.recordDirectory = v.text; }},
-    {"--frames", nullptr, Kind::Frames, "LIST", 0, 0, nullptr, "record only these retraces, such as 0-70,300,400-410",
+    {"--force", nullptr, Kind::None, nullptr, 0, 0, nullptr,
+     "let --record replace an earlier recording in DIR (its own\n"
+     "files only: audio*.wav, text.bin, screen.txt, the frames)",
+     [](Options& o, const OptionValue&) { o.replaceRecording = true; }},
+    {"--frames", nullptr, Kind::Frames, "LIST", 0, 0, nullptr, "record only these retraces, such as 1-70,300,400-410\n(the first retrace the program sees is 1)",
      [](Options& o, const OptionValue& v) { o.frames = v.frames; }},
     {"--video", nullptr, Kind::File, "FILE", 0, 0, nullptr,
      "a video of the run, the last screen held 3 s after the end:\n"
@@ -65,7 +69,7 @@ constexpr host::OptionSpec<Options> InviteTable[] = {
      "stop the program after N emulated seconds (exit status 3);\n"
      "a headless run stops after 600 unless told otherwise",
      [](Options& o, const OptionValue& v) { o.timeLimit = v.number; }},
-    {"--module", nullptr, Kind::Text, "FILE", 0, 0, nullptr, "play FILE as korvo2.mod",
+    {"--module", nullptr, Kind::File, "FILE", 0, 0, nullptr, "play FILE as korvo2.mod",
      [](Options& o, const OptionValue& v) { o.moduleFile = v.text; }},
     {"--card-port", nullptr, Kind::CardPort, "HEX", 0, 0, nullptr,
      "where the emulated card sits (200-260, default 220)",

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "capture/PartialFile.h"
 #include "capture/PngWriter.h"
 
 namespace host {
@@ -79,7 +80,7 @@ void PngQueue::WriteMade(bool wait) {
       --next_;
     }
     wait = false;
-    problem_ = job->png.empty() ? "out of memory making " + job->path : WriteFile(job->path, job->png);
+    problem_ = job->png.empty() ? "out of memory making " + job->path : WriteWholeFile(job->path, job->png);
     if (!problem_.empty()) {
       problem_ += "; the frames from retrace " + std::to_string(job->retrace) + " on are missing";
       return;

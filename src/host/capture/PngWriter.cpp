@@ -3,9 +3,6 @@
 #include <png.h>
 #include <zlib.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <new>
 
 namespace host {
@@ -51,15 +48,6 @@ std::vector<std::uint8_t> EncodeIndexedPng(int width, int height, const std::uin
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
   png_destroy_write_struct(&png, &info);
   return bytes;
-}
-
-std::string WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return "cannot write " + path + ": " + std::strerror(errno);
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const int error = errno;
-  if (std::fclose(file) != 0 || !written) return "cannot write " + path + ": " + std::strerror(written ? errno : error);
-  return {};
 }
 
 }  // namespace host

@@ -1,6 +1,5 @@
 #pragma once
-// Pictures as indexed PNG files: the encoding in memory, and the write of a
-// file whose failure is said, never lost.
+// Pictures as indexed PNG files, encoded in memory.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -13,8 +12,5 @@ namespace host {
 // level with run-length matching suits the flat areas of a VGA screen.
 std::vector<std::uint8_t> EncodeIndexedPng(int width, int height, const std::uint8_t* pixels,
                                            const std::array<std::uint8_t, 768>& palette);
-
-// The bytes as a file at `path`. Returns an empty string, or what went wrong.
-std::string WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace host

@@ -1,36 +1,83 @@
 #include "capture/Recorder.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <regex>
 
-#include "capture/PngWriter.h"
+#include "capture/PartialFile.h"
 #include "terminal/TextScreen.h"
 
 namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* Folders[] = {"frames", "textframes"};
+
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+}  // namespace
+
+bool IsRecordingFile(const std::string& name) {
+  static const std::regex own(R"(audio(-[0-9]+)?\.wav|text\.bin|screen\.txt)");
+  return std::regex_match(name, own);
+}
+
+bool IsFrameFile(const std::string& name) {
+  static const std::regex frame(R"([0-9]{6,}\.png)");  // 6 digits before the names grew to 8
+  return std::regex_match(name, frame);
+}
 
 Recorder::Recorder(std::string directory, std::optional<FrameList> frames)
     : directory_(std::move(directory)), frames_(std::move(frames)) {}
 
-std::string Recorder::Prepare() {
-  namespace fs = std::filesystem;
+Recorder::~Recorder() {
+  if (lock_ >= 0) close(lock_);  // the lock goes with it
+}
+
+std::string Recorder::Prepare(bool replace, std::string* replaced) {
   std::error_code error;
-  for (const char* folder : {"frames", "textframes"}) {
-    fs::create_directories(fs::path(directory_) / folder, error);
-    if (error) return "cannot make " + directory_ + "/" + folder + ": " + error.message();
-    // A recording replaces the one before it whole: never frames of two runs in one folder.
-    for (const auto& entry : fs::directory_iterator(fs::path(directory_) / folder, error))
-      if (entry.path().extension() == ".png") fs::remove(entry.path(), error);
-  }
+  fs::create_directories(directory_, error);
+  if (error) return "cannot make " + directory_ + ": " + error.message();
+  lock_ = open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (lock_ < 0) return "cannot open " + directory_;
+  if (flock(lock_, LOCK_EX | LOCK_NB) != 0)
+    return "another run is recording into " + directory_ + "; give each its own folder";
+  // What an earlier recording left: only the names a recording writes, and
+  // in its own folders only, never through a link to somewhere else.
+  std::vector<fs::path> earlier;
   for (const auto& entry : fs::directory_iterator(directory_, error))
-    if (entry.path().filename().string().rfind("audio-", 0) == 0) fs::remove(entry.path(), error);
+    if (entry.is_regular_file(error) && IsRecordingFile(entry.path().filename().string()))
+      earlier.push_back(entry.path());
+  for (const char* folder : Folders) {
+    const fs::path path = fs::path(directory_) / folder;
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (fs::is_symlink(status)) return path.string() + " is a link; a recording writes only into folders of its own";
+    if (fs::exists(status) && !fs::is_directory(status)) return path.string() + " is there and is not a folder";
+    fs::create_directory(path, error);
+    if (error) return "cannot make " + path.string() + ": " + error.message();
+    for (const auto& entry : fs::directory_iterator(path, error))
+      if (entry.is_regular_file(error) && IsFrameFile(entry.path().filename().string()))
+        earlier.push_back(entry.path());
+  }
+  if (!earlier.empty() && !replace)
+    return directory_ + " holds an earlier recording (" + earlier.front().filename().string() + " and " +
+           std::to_string(earlier.size() - 1) +
+           " more of its files); give --force to replace it, or record into another folder";
+  for (const fs::path& path : earlier) fs::remove(path, error);
+  if (replaced) *replaced = earlier.empty() ? "" : std::to_string(earlier.size()) + " files of an earlier recording";
   audio_ = std::make_unique<SoundFile>(directory_ + "/audio.wav");
   return audio_->Problem();
 }
 
 void Recorder::WritePicture(const char* folder, std::uint64_t retrace) {
   char name[32];
-  std::snprintf(name, sizeof name, "%06llu.png", static_cast<unsigned long long>(retrace));
+  std::snprintf(name, sizeof name, "%08llu.png", static_cast<unsigned long long>(retrace));
   pictures_.Add(directory_ + "/" + folder + "/" + name, picture_, retrace);
 }
 
@@ -46,19 +93,18 @@ std::string Recorder::Finish(const machine::Machine& machine) {
     TakeTextPicture(machine, machine.NextRetrace(), picture_);
     WritePicture("textframes", machine.NextRetrace());
   }
-  std::string problem = pictures_.Finish();
-  const std::string audioProblem = audio_->Finish();
-  if (problem.empty()) problem = audioProblem;
-
+  std::vector<std::string> losses = {pictures_.Finish(), audio_->Finish()};
   const TextScreen screen = TextScreen::Of(machine);
-  std::ofstream binary(directory_ + "/text.bin", std::ios::binary);
-  binary.write(reinterpret_cast<const char*>(screen.cells.data()), static_cast<std::streamsize>(screen.cells.size()));
-  binary.put(static_cast<char>(screen.cursorRow));
-  binary.put(static_cast<char>(screen.cursorColumn));
-  std::ofstream text(directory_ + "/screen.txt", std::ios::binary);
-  text << RenderAllRows(screen);
-  if ((!binary || !text) && problem.empty()) problem = "cannot write the text screen into " + directory_;
-  return problem;
+  std::vector<std::uint8_t> cells(screen.cells.begin(), screen.cells.end());
+  cells.push_back(static_cast<std::uint8_t>(screen.cursorRow));
+  cells.push_back(static_cast<std::uint8_t>(screen.cursorColumn));
+  const std::string binary = WriteWholeFile(directory_ + "/text.bin", cells);
+  const std::string text = WriteWholeFile(directory_ + "/screen.txt", Bytes(RenderAllRows(screen)));
+  if (!binary.empty() || !text.empty()) losses.push_back((binary.empty() ? text : binary) + ": the text screen is missing");
+  std::string said;
+  for (const std::string& loss : losses)
+    if (!loss.empty()) said += (said.empty() ? "" : "; ") + loss;
+  return said;
 }
 
 }  // namespace host

@@ -24,6 +24,8 @@ class SoundFile final : public machine::MachineListener {
   void OnAudio(const machine::AudioChunk& chunk) override;
   // What the filter still holds, then the headers; returns what went wrong, if anything.
   std::string Finish();
+  // Leaves no file: the run failed (parts already complete stay).
+  void Abandon() { wav_->Abandon(); }
 
  private:
   void Write(const std::vector<std::int16_t>& samples);

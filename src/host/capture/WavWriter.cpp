@@ -1,5 +1,7 @@
 #include "capture/WavWriter.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -7,6 +9,8 @@
 
 namespace host {
 namespace {
+
+constexpr std::uint32_t HeaderBytes = 44;
 
 void Put32(std::uint8_t* at, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
@@ -18,22 +22,17 @@ void Put16(std::uint8_t* at, std::uint16_t value) {
 
 }  // namespace
 
-WavWriter::WavWriter(const std::string& path, std::uint32_t rate) : path_(path), rate_(rate) {
-  file_ = std::fopen(path.c_str(), "wb");
-  if (!file_) {
-    problem_ = "cannot write " + path + ": " + std::strerror(errno);
-    return;
-  }
-  WriteHeader();
+WavWriter::WavWriter(const std::string& path, std::uint32_t rate) : file_(path), rate_(rate) {
+  problem_ = file_.Problem();
+  buffer_.reserve(BufferBytes + 4096);
+  if (problem_.empty()) WriteHeader();
 }
-
-WavWriter::~WavWriter() { Close(); }
 
 void WavWriter::WriteHeader() {
   constexpr std::uint16_t Channels = 2, Bits = 16;
-  std::uint8_t header[44];
+  std::uint8_t header[HeaderBytes];
   std::memcpy(header, "RIFF", 4);
-  Put32(header + 4, 36 + dataBytes_);
+  Put32(header + 4, 36 + writtenBytes_);
   std::memcpy(header + 8, "WAVEfmt ", 8);
   Put32(header + 16, 16);
   Put16(header + 20, 1);  // PCM
@@ -43,31 +42,58 @@ void WavWriter::WriteHeader() {
   Put16(header + 32, Channels * Bits / 8);
   Put16(header + 34, Bits);
   std::memcpy(header + 36, "data", 4);
-  Put32(header + 40, dataBytes_);
-  std::fseek(file_, 0, SEEK_SET);
-  if (std::fwrite(header, 1, sizeof header, file_) != sizeof header) problem_ = "cannot write " + path_;
-  std::fseek(file_, 0, SEEK_END);
+  Put32(header + 40, writtenBytes_);
+  if (pwrite(fileno(file_.Stream()), header, sizeof header, 0) != static_cast<ssize_t>(sizeof header) &&
+      problem_.empty())
+    problem_ = "cannot write " + file_.Path() + ": " + std::strerror(errno);
+  headerBytes_ = writtenBytes_;
+}
+
+void WavWriter::Flush() {
+  const int fd = fileno(file_.Stream());
+  std::size_t done = 0;
+  while (done < buffer_.size()) {
+    const ssize_t written = pwrite(fd, buffer_.data() + done, buffer_.size() - done, HeaderBytes + writtenBytes_);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      char from[32];
+      std::snprintf(from, sizeof from, "%.3f", writtenBytes_ / 4 * 4 / 4.0 / rate_);
+      problem_ = "cannot write " + file_.Path() + " (" + (written < 0 ? std::strerror(errno) : "the disk is full") +
+                 "): the sound from " + from + " s on is missing";
+      return;
+    }
+    done += static_cast<std::size_t>(written);
+    writtenBytes_ += static_cast<std::uint32_t>(written);
+  }
+  buffer_.clear();
+  if (writtenBytes_ - headerBytes_ >= rate_ * 4) WriteHeader();  // each second of sound
 }
 
 void WavWriter::Write(const std::int16_t* samples, std::size_t count) {
-  if (!file_ || !problem_.empty() || count == 0) return;
+  if (!problem_.empty() || count == 0) return;
   count = std::min<std::size_t>(count, (MaxDataBytes - dataBytes_) / 2);
-  std::vector<std::uint8_t> bytes(count * 2);
-  for (std::size_t i = 0; i < count; ++i) Put16(&bytes[2 * i], static_cast<std::uint16_t>(samples[i]));
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-    char from[32];
-    std::snprintf(from, sizeof from, "%.3f", dataBytes_ / 4.0 / rate_);
-    problem_ = "cannot write " + path_ + " (" + std::strerror(errno) + "): the sound from " + from + " s on is missing";
-    return;
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto sample = static_cast<std::uint16_t>(samples[i]);
+    buffer_.push_back(static_cast<std::uint8_t>(sample));
+    buffer_.push_back(static_cast<std::uint8_t>(sample >> 8));
   }
-  dataBytes_ += static_cast<std::uint32_t>(bytes.size());
+  dataBytes_ += static_cast<std::uint32_t>(count * 2);
+  if (buffer_.size() >= BufferBytes) Flush();
 }
 
 std::string WavWriter::Close() {
-  if (!file_) return problem_;
+  if (!file_.Stream()) return problem_;
+  if (problem_.empty()) Flush();
+  // After a failed write the file ends with the last whole frame on disk, and says so.
+  const std::string lost = problem_;
+  problem_.clear();
+  writtenBytes_ = writtenBytes_ / 4 * 4;
+  if (ftruncate(fileno(file_.Stream()), HeaderBytes + writtenBytes_) != 0)
+    problem_ = "cannot write " + file_.Path() + ": " + std::strerror(errno);
   WriteHeader();
-  if (std::fclose(file_) != 0 && problem_.empty()) problem_ = "cannot write " + path_;
-  file_ = nullptr;
+  if (problem_.empty()) problem_ = file_.Complete();
+  if (!problem_.empty()) file_.Abandon();
+  if (!lost.empty()) problem_ = lost;
   return problem_;
 }
 

@@ -1,9 +1,15 @@
 #pragma once
-// A 16-bit stereo PCM WAV file, its sizes filled in when it is closed.
+// A 16-bit stereo PCM WAV file, written as a partial file and put in place
+// when closed. Its header is rewritten after each second of sound, so that
+// the partial file of a killed run reads as the sound it holds, to within a
+// second. A write that fails ends the file where the last whole write did:
+// the file is put in place with the sound before it, and the problem says
+// from which second on the sound is missing.
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "capture/PartialFile.h"
 
 namespace host {
 
@@ -12,26 +18,29 @@ class WavWriter {
   // The most sound a RIFF header can count: its sizes are 32 bits.
   static constexpr std::uint32_t MaxDataBytes = 0xFFFFFFFFu - 36 - 3;
 
-  // Opens the file; Problem() tells if that failed.
+  // Opens the file; Problem() tells if that failed. A file not closed is removed.
   WavWriter(const std::string& path, std::uint32_t rate);
-  ~WavWriter();
-  WavWriter(const WavWriter&) = delete;
-  WavWriter& operator=(const WavWriter&) = delete;
 
   // Writes `count` samples; past MaxDataBytes nothing more is taken.
   void Write(const std::int16_t* samples, std::size_t count);
   std::uint32_t DataBytes() const { return dataBytes_; }
-  // Completes the header; returns what went wrong, if anything.
+  // Completes the header and puts the file in place; returns what went wrong, if anything.
   std::string Close();
+  // Removes the file: the run it was for failed.
+  void Abandon() { file_.Abandon(); }
   const std::string& Problem() const { return problem_; }
 
  private:
+  static constexpr std::size_t BufferBytes = 64 * 1024;
+
+  void Flush();
   void WriteHeader();
 
-  std::string path_;
+  PartialFile file_;
   std::uint32_t rate_;
-  std::FILE* file_ = nullptr;
-  std::uint32_t dataBytes_ = 0;
+  std::vector<std::uint8_t> buffer_;
+  // The sound taken, the sound on disk, and the sound the header on disk counts, in bytes.
+  std::uint32_t dataBytes_ = 0, writtenBytes_ = 0, headerBytes_ = 0;
   std::string problem_;
 };
 

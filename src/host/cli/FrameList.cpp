@@ -22,7 +22,7 @@ std::optional<FrameList> FrameList::Parse(const std::string& text) {
     const std::size_t dash = item.find('-');
     const auto first = ParseNumber(item.substr(0, dash));
     const auto last = dash == std::string::npos ? first : ParseNumber(item.substr(dash + 1));
-    if (!first || !last || *last < *first) return std::nullopt;
+    if (!first || !last || *first == 0 || *last < *first) return std::nullopt;  // retrace 0 is never shown
     list.ranges_.emplace_back(*first, *last);
     start = comma + 1;
   }

@@ -1,5 +1,5 @@
 #pragma once
-// Which retraces to record: "0-70,300,400-410".
+// Which retraces to record: "1-70,300,400-410", counted from 1.
 #include <cstdint>
 #include <optional>
 #include <string>

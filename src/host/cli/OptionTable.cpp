@@ -90,7 +90,7 @@ std::optional<OptionValue> ReadOptionValue(const char* name, ValueKind kind, std
         value.frames = std::move(*frames);
         return value;
       }
-      *error = Quoted(name, text) + " is not a list of frames such as 0-70,300,400-410";
+      *error = Quoted(name, text) + " is not a list of retraces such as 1-70,300,400-410 (retraces count from 1)";
       return std::nullopt;
     }
     case ValueKind::Choice: {

@@ -25,7 +25,7 @@ enum class ValueKind : std::uint8_t {
   Seconds,    // seconds above 0 and up to `high`, read to the PIT tick
   CardPort,   // 200h to 260h in steps of 10h, hexadecimal with or without 0x
   Size,       // WIDTHxHEIGHT, even numbers from 64x48 up to 7680x4320
-  Frames,     // retraces such as 0-70,300,400-410
+  Frames,     // retraces such as 1-70,300,400-410
   Keys,       // a key script such as "6:Right 6.5:+RShift 12:Escape"
   Choice,     // one of the names in `choices` ("sharp,integer,nearest"); its number is its place
 };

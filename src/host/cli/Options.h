@@ -18,6 +18,7 @@ namespace host {
 struct Options {
   bool headless = false;
   std::string recordDirectory;  // empty: record nothing
+  bool replaceRecording = false;  // --force: a folder's earlier recording may be replaced
   std::string videoFile;        // empty: no video
   int videoWidth = 1440, videoHeight = 1080;
   int videoFramesPerSecond = 0;  // 0: the VGA's own 70.086

@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 #include <ostream>
 
+#include "capture/PartialFile.h"
 #include "terminal/Printable.h"
 #include "terminal/StopSignal.h"
 #include "terminal/TextScreen.h"
@@ -24,12 +26,25 @@ std::optional<double> ExpectedSeconds(const Options& options) {
 
 bool StartOutputs(const Options& options, const std::string& name, machine::Machine& machine, std::ostream& err,
                   bool terminal, bool offThread, RunOutputs& outputs) {
+  // An output never replaces the module the run plays.
+  std::vector<std::string> outputFiles;
+  for (const char* file : {"audio.wav", "text.bin", "screen.txt"})
+    if (!options.recordDirectory.empty()) outputFiles.push_back(options.recordDirectory + "/" + file);
+  if (!options.videoFile.empty()) outputFiles.push_back(options.videoFile);
+  for (const std::string& file : outputFiles)
+    if (!options.moduleFile.empty() && IsSameFile(file, options.moduleFile)) {
+      err << name << ": " << Printable(file) << " is the module this run plays; it would be overwritten\n";
+      return false;
+    }
   if (!options.recordDirectory.empty()) {
     outputs.recorder = std::make_unique<Recorder>(options.recordDirectory, options.frames);
-    if (const std::string problem = outputs.recorder->Prepare(); !problem.empty()) {
+    std::string replaced;
+    if (const std::string problem = outputs.recorder->Prepare(options.replaceRecording, &replaced);
+        !problem.empty()) {
       err << name << ": " << Printable(problem) << '\n';
       return false;
     }
+    if (!replaced.empty()) err << name << ": replaced " << replaced << " in " << Printable(options.recordDirectory) << '\n';
     if (offThread) outputs.recorderThread = std::make_unique<WriterThread>(*outputs.recorder);
     machine.AddListener(outputs.recorderThread ? *outputs.recorderThread
                                                : static_cast<machine::MachineListener&>(*outputs.recorder));
@@ -69,6 +84,10 @@ int ReportEnd(const std::string& name, const machine::Machine& machine, const ma
     if (lost.empty()) lost = video;
   }
   out << RenderForStdout(TextScreen::Of(machine), terminal) << std::flush;
+  if (!out) {  // a full device, a closed pipe: the end screen is an output too
+    err << name << ": cannot write the end screen to standard output\n";
+    if (lost.empty()) lost = "standard output";
+  }
   if (ended.reason == machine::RunEnded::Reason::Terminated && ended.exitCode != 0) return ended.exitCode;
   int status = 0;
   if (ended.reason == machine::RunEnded::Reason::TimeLimit) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "capture/PartialFile.h"
 #include "capture/PngWriter.h"
 #include "machine/TextPicture.h"
 #include "pacing/Pacer.h"
@@ -159,7 +160,7 @@ void Window::SaveScreen() {
   for (int n = 1; path.empty() || std::filesystem::exists(path, error); ++n)
     path = name_ + "-" + std::to_string(n) + ".png";
   const std::string problem =
-      WriteFile(path, EncodeIndexedPng(picture_.width, picture_.height, picture_.pixels.data(), picture_.palette));
+      WriteWholeFile(path, EncodeIndexedPng(picture_.width, picture_.height, picture_.pixels.data(), picture_.palette));
   if (problem.empty())
     err_ << name_ << ": the screen is in " << std::filesystem::absolute(path, error).string() << '\n';
   else

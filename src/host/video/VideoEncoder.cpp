@@ -10,12 +10,9 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -91,10 +88,7 @@ std::string SupportedContainers() {
   return list;
 }
 
-VideoEncoder::~VideoEncoder() {
-  Release();
-  if (!temporary_.empty()) unlink(temporary_.c_str());
-}
+VideoEncoder::~VideoEncoder() { Release(); }
 
 std::string VideoEncoder::Open(const std::string& path, int width, int height, FrameRate rate, bool background) {
   path_ = path;
@@ -106,22 +100,11 @@ std::string VideoEncoder::Open(const std::string& path, int width, int height, F
   struct stat existing {};
   if (stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
     return path + " is there and is not a file; the video would replace it";
-  // The temporary file is made here, only if no file has its name, with the
-  // permissions a new file gets; the muxer then opens it by name to write.
-  temporary_ = path + ".partial-XXXXXX";
-  const int fd = mkstemp(temporary_.data());
-  if (fd < 0) {
-    const std::string why = std::strerror(errno);
-    temporary_.clear();
-    return "cannot write the video " + path + ": " + why;
-  }
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  close(fd);
-
+  // The partial file is made here; the muxer then opens it by name to write.
+  file_ = std::make_unique<PartialFile>(path);
+  if (!file_->Problem().empty()) return file_->Problem();
   // "file:" keeps a name with a colon from being taken for another protocol.
-  const std::string url = "file:" + temporary_;
+  const std::string url = "file:" + file_->TemporaryPath();
   if (avformat_alloc_output_context2(&format_, nullptr, container->format, url.c_str()) < 0 || !format_)
     return "this ffmpeg cannot write " + std::string(container->format) + " files";
   if (std::string problem = AddStream(container->videoCodec, true, width, height, rate); !problem.empty())
@@ -290,13 +273,11 @@ std::string VideoEncoder::Close() {
     if (const int error = av_write_trailer(format_); error < 0) Fail("cannot complete the video", error);
   if (const int error = avio_closep(&format_->pb); error < 0) Fail("cannot write the video", error);
   Release();
-  if (!Failed() && std::rename(temporary_.c_str(), path_.c_str()) != 0)
-    problem_ = "cannot put the video in place as " + path_ + ": " + std::strerror(errno);
+  if (!Failed()) problem_ = file_->Complete();
   if (Failed()) {
-    unlink(temporary_.c_str());
+    file_->Abandon();
     problem_ += "; nothing was left under that name";
   }
-  temporary_.clear();
   return problem_;
 }
 

@@ -2,14 +2,14 @@
 // A video file made through ffmpeg's libraries: pictures scaled and converted
 // to Y'CbCr here, encoded and multiplexed in this process, the sound beside
 // them at 48 kHz. The container follows the file's name: .mp4 and .mkv hold
-// H.264 and AAC, .webm VP9 and Opus. The file is written under a temporary
-// name in the same folder ("NAME.partial-XXXXXX") and renamed into place when
-// complete, so a failed run leaves no broken file under the name asked for.
+// H.264 and AAC, .webm VP9 and Opus. The file is written as a PartialFile
+// and put in place when complete.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "capture/PartialFile.h"
 #include "screen/Picture.h"
 #include "video/YuvScaler.h"
 
@@ -66,7 +66,8 @@ class VideoEncoder {
   void Fail(const std::string& what, int error);
   void Release();
 
-  std::string path_, temporary_;
+  std::string path_;
+  std::unique_ptr<PartialFile> file_;
   bool background_ = false;
   AVFormatContext* format_ = nullptr;
   AVCodecContext *videoCodec_ = nullptr, *audioCodec_ = nullptr;
