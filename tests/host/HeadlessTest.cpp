@@ -1,14 +1,13 @@
 // A whole headless run with --record: the files it writes, bit for bit the same each time.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <png.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
-
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -286,14 +285,17 @@ TEST(Printable, OnlyPrintableUtf8StandsAsItself) {
     const char* text;
     const char* shown;
   } cases[] = {
-      {"\x1b[2Jsong\t.mod\x7f", "\\x1B[2Jsong\\x09.mod\\x7F"},  // C0 and DEL
+      {"\x1b[2Jsong\t.mod\x7f", "\\x1B[2Jsong\\x09.mod\\x7F"},                                     // C0 and DEL
       {"k\xc3\xa5ra \xe2\x80\x94 \xf0\x9f\x8e\xb5", "k\xc3\xa5ra \xe2\x80\x94 \xf0\x9f\x8e\xb5"},  // printable UTF-8
-      {"a\xc2\x9b" "2Jb", "a\\xC2\\x9B" "2Jb"},     // C1: the CSI, a control to many terminals
-      {"\xc2\xa0", "\xc2\xa0"},                 // U+00A0, the first after the C1 controls
-      {"\xff\xfe", "\\xFF\\xFE"},               // bytes UTF-8 never holds
-      {"\xc3", "\\xC3"},                         // a sequence cut short
-      {"\xc0\xaf", "\\xC0\\xAF"},               // an overlong "/"
-      {"\xed\xa0\x80", "\\xED\\xA0\\x80"},     // a UTF-16 surrogate
+      {"a\xc2\x9b"
+       "2Jb",
+       "a\\xC2\\x9B"
+       "2Jb"},                                       // C1: the CSI, a control to many terminals
+      {"\xc2\xa0", "\xc2\xa0"},                      // U+00A0, the first after the C1 controls
+      {"\xff\xfe", "\\xFF\\xFE"},                    // bytes UTF-8 never holds
+      {"\xc3", "\\xC3"},                             // a sequence cut short
+      {"\xc0\xaf", "\\xC0\\xAF"},                    // an overlong "/"
+      {"\xed\xa0\x80", "\\xED\\xA0\\x80"},           // a UTF-16 surrogate
       {"\xf4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},  // beyond U+10FFFF
   };
   for (const auto& c : cases) EXPECT_EQ(host::Printable(c.text), c.shown) << c.shown;

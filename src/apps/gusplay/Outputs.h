@@ -43,6 +43,8 @@ class Rendering final : public machine::MachineListener {
   void OnAudio(const machine::AudioChunk& chunk) override { file_.OnAudio(chunk); }
   void OnClockAdvanced(machine::Ticks now) override;
   std::string Finish() { return file_.Finish(); }
+  // Leaves no file: the module did not play.
+  void Abandon() { file_.Abandon(); }
 
  private:
   machine::Machine& machine_;

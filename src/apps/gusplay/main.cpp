@@ -6,8 +6,10 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "capture/PartialFile.h"
 #include "control/StartUp.h"
 #include "gusplay/GusplayOptions.h"
 #include "gusplay/LivePlayer.h"
@@ -57,13 +59,25 @@ int main(int argc, char** argv) {
   config.dos.commandTail += std::to_string((options->cardPort - 0x200) / 0x10);
   if (!options->length) config.dos.commandTail += " /L";
   config.dos.served.push_back({control::ModuleFileName, options->moduleFile});
-  if (!options->rowTrace.empty()) {
-    config.dos.commandTail += " /R";
-    config.dos.served.push_back({modplayer::RowTraceName, options->rowTrace, nullptr, 0, true});
-  }
-  if (!options->channelTrace.empty()) {
-    config.dos.commandTail += " /C";
-    config.dos.served.push_back({modplayer::ChannelTraceName, options->channelTrace, nullptr, 0, true});
+  // No output is the module itself; each is written under a partial name and
+  // put in place only when the run has gone well (see PartialFile).
+  for (const std::string* output : {&options->wavFile, &options->rowTrace, &options->channelTrace})
+    if (!output->empty() && host::IsSameFile(*output, options->moduleFile)) {
+      std::cerr << "gusplay: " << host::Printable(*output) << " is the module it would play; it would be overwritten\n";
+      return 1;
+    }
+  std::vector<std::unique_ptr<host::PartialFile>> traces;
+  for (const auto& [path, dosName, switchLetter] :
+       {std::tuple{&options->rowTrace, modplayer::RowTraceName, " /R"},
+        std::tuple{&options->channelTrace, modplayer::ChannelTraceName, " /C"}}) {
+    if (path->empty()) continue;
+    traces.push_back(std::make_unique<host::PartialFile>(*path));
+    if (!traces.back()->Problem().empty()) {
+      std::cerr << "gusplay: " << host::Printable(traces.back()->Problem()) << '\n';
+      return 1;
+    }
+    config.dos.commandTail += switchLetter;
+    config.dos.served.push_back({dosName, traces.back()->TemporaryPath(), nullptr, 0, true});
   }
   machine::Machine machine(config);
   machine.SetTimeLimit(options->length.value_or(app::LongestSongSeconds * machine::PitHz));
@@ -91,8 +105,20 @@ int main(int argc, char** argv) {
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   status.End();
 
+  // A module that did not play leaves no output; a trace that could not be written is not put in place.
+  const bool failed = ended.reason == machine::RunEnded::Reason::Terminated && ended.exitCode != 0;
   std::string problem = machine.HostFileProblem();
-  if (renderer) {
+  for (const auto& trace : traces) {
+    if (const auto at = problem.find(trace->TemporaryPath()); at != std::string::npos)
+      problem.replace(at, trace->TemporaryPath().size(), trace->Path());
+    if (failed || !problem.empty()) {
+      trace->Abandon();
+    } else if (const std::string written = trace->Complete(); problem.empty()) {
+      problem = written;
+    }
+  }
+  if (renderer && failed) renderer->Abandon();
+  if (renderer && !failed) {
     const std::string audio = renderer->Finish();
     if (problem.empty()) problem = audio;
   }

@@ -9,6 +9,14 @@
 namespace host {
 
 PartialFile::PartialFile(std::string path) : path_(std::move(path)), temporary_(path_ + ".partial-XXXXXX") {
+  struct stat existing {};
+  if (stat(path_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    direct_ = true;
+    temporary_.clear();
+    file_ = std::fopen(path_.c_str(), "wb");
+    if (!file_) problem_ = "cannot write " + path_ + ": " + std::strerror(errno);
+    return;
+  }
   const int fd = mkstemp(temporary_.data());
   if (fd < 0) {
     problem_ = "cannot write " + path_ + ": " + std::strerror(errno);
@@ -31,7 +39,7 @@ std::string PartialFile::Complete() {
   if (file_ && std::fclose(file_) != 0 && problem_.empty())
     problem_ = "cannot write " + path_ + ": " + std::strerror(errno);
   file_ = nullptr;
-  if (problem_.empty() && std::rename(temporary_.c_str(), path_.c_str()) != 0)
+  if (problem_.empty() && !direct_ && std::rename(temporary_.c_str(), path_.c_str()) != 0)
     problem_ = "cannot put " + path_ + " in place: " + std::strerror(errno);
   if (problem_.empty()) temporary_.clear();
   Abandon();
@@ -57,7 +65,8 @@ std::string WriteWholeFile(const std::string& path, const std::vector<std::uint8
 }
 
 bool IsSameFile(const std::string& a, const std::string& b) {
-  struct stat first {}, second {};
+  struct stat first {
+  }, second{};
   return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
          first.st_ino == second.st_ino;
 }

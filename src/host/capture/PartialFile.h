@@ -2,7 +2,9 @@
 // A file written under a temporary name beside its own, NAME.partial-XXXXXX,
 // and renamed into place when complete: a run that fails never leaves a
 // half-written file under NAME, and a NAME that was there survives it. A
-// killed run leaves the partial file, named for what it is.
+// killed run leaves the partial file, named for what it is. A name that is
+// there and is no regular file (/dev/null, a device, a FIFO) is written
+// directly: it cannot be replaced, only written to.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -21,7 +23,8 @@ class PartialFile {
 
   std::FILE* Stream() const { return file_; }
   const std::string& Path() const { return path_; }
-  const std::string& TemporaryPath() const { return temporary_; }
+  // Where the bytes go until the file is complete: the partial file, or the name itself.
+  const std::string& TemporaryPath() const { return direct_ ? path_ : temporary_; }
   const std::string& Problem() const { return problem_; }
   // Closes the file and renames it into place; returns what went wrong, if
   // anything (the temporary file is then removed).
@@ -32,6 +35,7 @@ class PartialFile {
  private:
   std::string path_, temporary_;
   std::FILE* file_ = nullptr;
+  bool direct_ = false;
   std::string problem_;
 };
 

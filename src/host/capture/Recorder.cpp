@@ -100,7 +100,8 @@ std::string Recorder::Finish(const machine::Machine& machine) {
   cells.push_back(static_cast<std::uint8_t>(screen.cursorColumn));
   const std::string binary = WriteWholeFile(directory_ + "/text.bin", cells);
   const std::string text = WriteWholeFile(directory_ + "/screen.txt", Bytes(RenderAllRows(screen)));
-  if (!binary.empty() || !text.empty()) losses.push_back((binary.empty() ? text : binary) + ": the text screen is missing");
+  if (!binary.empty() || !text.empty())
+    losses.push_back((binary.empty() ? text : binary) + ": the text screen is missing");
   std::string said;
   for (const std::string& loss : losses)
     if (!loss.empty()) said += (said.empty() ? "" : "; ") + loss;

@@ -25,7 +25,12 @@ void Put16(std::uint8_t* at, std::uint16_t value) {
 WavWriter::WavWriter(const std::string& path, std::uint32_t rate) : file_(path), rate_(rate) {
   problem_ = file_.Problem();
   buffer_.reserve(BufferBytes + 4096);
-  if (problem_.empty()) WriteHeader();
+  if (!problem_.empty()) return;
+  // A pipe takes the header once, at the start, with the largest sizes: a stream's length is not known.
+  seekable_ = lseek(fileno(file_.Stream()), 0, SEEK_CUR) >= 0;
+  if (!seekable_) writtenBytes_ = MaxDataBytes;
+  WriteHeader();
+  if (!seekable_) writtenBytes_ = 0;
 }
 
 void WavWriter::WriteHeader() {
@@ -43,17 +48,20 @@ void WavWriter::WriteHeader() {
   Put16(header + 34, Bits);
   std::memcpy(header + 36, "data", 4);
   Put32(header + 40, writtenBytes_);
-  if (pwrite(fileno(file_.Stream()), header, sizeof header, 0) != static_cast<ssize_t>(sizeof header) &&
-      problem_.empty())
+  if (WriteAt(header, sizeof header, 0) != static_cast<ssize_t>(sizeof header) && problem_.empty())
     problem_ = "cannot write " + file_.Path() + ": " + std::strerror(errno);
   headerBytes_ = writtenBytes_;
 }
 
-void WavWriter::Flush() {
+ssize_t WavWriter::WriteAt(const std::uint8_t* bytes, std::size_t count, std::uint32_t offset) {
   const int fd = fileno(file_.Stream());
+  return seekable_ ? pwrite(fd, bytes, count, offset) : write(fd, bytes, count);
+}
+
+void WavWriter::Flush() {
   std::size_t done = 0;
   while (done < buffer_.size()) {
-    const ssize_t written = pwrite(fd, buffer_.data() + done, buffer_.size() - done, HeaderBytes + writtenBytes_);
+    const ssize_t written = WriteAt(buffer_.data() + done, buffer_.size() - done, HeaderBytes + writtenBytes_);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       char from[32];
@@ -66,7 +74,7 @@ void WavWriter::Flush() {
     writtenBytes_ += static_cast<std::uint32_t>(written);
   }
   buffer_.clear();
-  if (writtenBytes_ - headerBytes_ >= rate_ * 4) WriteHeader();  // each second of sound
+  if (seekable_ && writtenBytes_ - headerBytes_ >= rate_ * 4) WriteHeader();  // each second of sound
 }
 
 void WavWriter::Write(const std::int16_t* samples, std::size_t count) {
@@ -88,9 +96,11 @@ std::string WavWriter::Close() {
   const std::string lost = problem_;
   problem_.clear();
   writtenBytes_ = writtenBytes_ / 4 * 4;
-  if (ftruncate(fileno(file_.Stream()), HeaderBytes + writtenBytes_) != 0)
-    problem_ = "cannot write " + file_.Path() + ": " + std::strerror(errno);
-  WriteHeader();
+  if (seekable_) {
+    if (ftruncate(fileno(file_.Stream()), HeaderBytes + writtenBytes_) != 0)
+      problem_ = "cannot write " + file_.Path() + ": " + std::strerror(errno);
+    WriteHeader();
+  }
   if (problem_.empty()) problem_ = file_.Complete();
   if (!problem_.empty()) file_.Abandon();
   if (!lost.empty()) problem_ = lost;

@@ -5,6 +5,8 @@
 // second. A write that fails ends the file where the last whole write did:
 // the file is put in place with the sound before it, and the problem says
 // from which second on the sound is missing.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,10 +35,12 @@ class WavWriter {
  private:
   static constexpr std::size_t BufferBytes = 64 * 1024;
 
+  ssize_t WriteAt(const std::uint8_t* bytes, std::size_t count, std::uint32_t offset);
   void Flush();
   void WriteHeader();
 
   PartialFile file_;
+  bool seekable_ = true;  // false for a pipe
   std::uint32_t rate_;
   std::vector<std::uint8_t> buffer_;
   // The sound taken, the sound on disk, and the sound the header on disk counts, in bytes.

@@ -2,8 +2,8 @@
 
 #include <functional>
 #include <optional>
-#include <vector>
 #include <ostream>
+#include <vector>
 
 #include "capture/PartialFile.h"
 #include "terminal/Printable.h"
@@ -39,12 +39,12 @@ bool StartOutputs(const Options& options, const std::string& name, machine::Mach
   if (!options.recordDirectory.empty()) {
     outputs.recorder = std::make_unique<Recorder>(options.recordDirectory, options.frames);
     std::string replaced;
-    if (const std::string problem = outputs.recorder->Prepare(options.replaceRecording, &replaced);
-        !problem.empty()) {
+    if (const std::string problem = outputs.recorder->Prepare(options.replaceRecording, &replaced); !problem.empty()) {
       err << name << ": " << Printable(problem) << '\n';
       return false;
     }
-    if (!replaced.empty()) err << name << ": replaced " << replaced << " in " << Printable(options.recordDirectory) << '\n';
+    if (!replaced.empty())
+      err << name << ": replaced " << replaced << " in " << Printable(options.recordDirectory) << '\n';
     if (offThread) outputs.recorderThread = std::make_unique<WriterThread>(*outputs.recorder);
     machine.AddListener(outputs.recorderThread ? *outputs.recorderThread
                                                : static_cast<machine::MachineListener&>(*outputs.recorder));
