@@ -1,12 +1,14 @@
 #include "sdl/Window.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "capture/PartialFile.h"
 #include "capture/PngWriter.h"
 #include "machine/TextPicture.h"
 #include "pacing/Pacer.h"
+#include "terminal/StopSignal.h"
 
 namespace host {
 namespace {
@@ -21,6 +23,15 @@ constexpr std::chrono::milliseconds EventInterval{20};
 bool Window::Open(std::string* problem, std::string* note) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     *problem = SDL_GetError();
+    return false;
+  }
+  // A display that cannot be reached makes SDL fall back to a window nobody
+  // sees, and the end screen would wait for a key nobody can press; only a
+  // driver asked for by name may be one without a screen.
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  if (!std::getenv("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy")) {
+    const char* display = std::getenv("DISPLAY");
+    *problem = std::string("the display ") + (display ? display : "") + " cannot be reached";
     return false;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");  // sharp pixels
@@ -67,6 +78,10 @@ void Window::Play(FrameMailbox& pictures, InputMailbox& input) {
 
 bool Window::PumpEvents(InputMailbox& input) {
   bool pressed = false;
+  if (StopSignalled() && !closed_) {
+    closed_ = true;
+    input.RequestStop();
+  }
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) {

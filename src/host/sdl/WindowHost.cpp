@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "run/RunReport.h"
+#include "terminal/StopSignal.h"
 #include "sdl/AudioOut.h"
 #include "sdl/FrameMailbox.h"
 #include "sdl/InputMailbox.h"
@@ -21,8 +22,12 @@ namespace host {
 namespace {
 
 // SDL's subsystems, shut down last, after the window and the sound device.
+// Ctrl+C and SIGTERM stop the run as in a headless one (exit 130), not as a closed window.
 struct SdlSession {
-  SdlSession() = default;
+  SdlSession() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    CatchStopSignals();
+  }
   SdlSession(const SdlSession&) = delete;
   SdlSession& operator=(const SdlSession&) = delete;
   ~SdlSession() { SDL_Quit(); }
