@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <regex>
 
 #include "codepage/Cp437.h"
 #include "terminal/TextScreen.h"
@@ -57,13 +58,11 @@ TEST(TextScreen, StdoutStopsAtTheCursorOrTheLastUsedRow) {
   EXPECT_EQ(std::count(plain.begin(), plain.end(), '\n'), 22);
   EXPECT_EQ(plain.find('\x1b'), std::string::npos);
 
-  // Lines below the cursor (the message of a failed start) still print; the
-  // terminal's cursor then goes back up to the BIOS cursor.
-  Put(screen, 24, 0, "msg", 0x07);
+  // On a terminal, its cursor goes to the BIOS cursor's column on the line after the last.
   screen.cursorColumn = 4;
   const std::string coloured = host::RenderForStdout(screen, true);
   EXPECT_NE(coloured.find("\x1b[0;97;40mtop\x1b[0m\n"), std::string::npos);
-  EXPECT_EQ(coloured.substr(coloured.size() - 8), "\x1b[3A\x1b[4C");
+  EXPECT_EQ(coloured.substr(coloured.size() - 4), "\x1b[4C");
 }
 
 TEST(TextScreen, AttributesBecomeAnsiColours) {
@@ -73,6 +72,37 @@ TEST(TextScreen, AttributesBecomeAnsiColours) {
   Put(screen, 0, 2, " ", 0x10);  // a blue blank is kept on a terminal
   const std::string row = host::RenderForStdout(screen, true);
   EXPECT_NE(row.find("\x1b[0;34;40ma\x1b[0;94;45mb\x1b[0;30;44m \x1b[0m\n"), std::string::npos) << row;
+}
+
+}  // namespace
+
+namespace {
+
+// A program that failed: its message printed below the BIOS cursor, as the
+// invitation leaves it when the module is not there.
+TEST(TextScreen, AFailedRunLeavesTheTerminalsCursorUnderItsMessage) {
+  host::TextScreen screen = Screen();
+  Put(screen, 0, 0, "\xDA\xC4\xC4\xBF", 0x1F);
+  Put(screen, 23, 0, "C:\\KYMATIC>invite", 0x07);
+  Put(screen, 24, 4, "File or path not found!", 0x07);
+  screen.cursorRow = 22;
+  const std::string shown = host::RenderForStdout(screen, true);
+  EXPECT_FALSE(std::regex_search(shown, std::regex("\x1b\\[[0-9]+A"))) << "the cursor is moved up";
+  EXPECT_EQ(shown.back(), '\n');
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 25);
+  EXPECT_EQ(host::LastLine(screen), "File or path not found!");
+}
+
+// A terminal narrower than the screen gets plain rows clipped to its width.
+TEST(TextScreen, ANarrowTerminalGetsPlainClippedRows) {
+  host::TextScreen screen = Screen();
+  for (int row = 0; row < 3; ++row) Put(screen, row, 0, std::string(80, '\xDB').c_str(), 0x1E);
+  screen.cursorRow = 3;
+  const std::string shown = host::RenderForStdout(screen, true, 72);
+  EXPECT_EQ(shown.find('\x1b'), std::string::npos);
+  std::string row;
+  for (int i = 0; i < 72; ++i) row += "\xE2\x96\x88";  // U+2588, a full block
+  EXPECT_EQ(shown, row + '\n' + row + '\n' + row + '\n');
 }
 
 }  // namespace

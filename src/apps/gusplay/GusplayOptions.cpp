@@ -63,7 +63,12 @@ std::string GusplayHelp() {
          "has already played, and 2 seconds more so that its loop is heard; 10 minutes\n"
          "at most.\n"
          "\n" +
-         host::HelpFor<GusplayOptions>(GusplayTable);
+         host::HelpFor<GusplayOptions>(GusplayTable) +
+         "\n"
+         "Exit status: 0 when the song was played or rendered; 1 when an output cannot\n"
+         "be written (or is the module); 2 for a mistake in the options, or the\n"
+         "program's own 2 or 8 when the module does not load; 130 after Ctrl+C or\n"
+         "SIGTERM while rendering.\n";
 }
 
 }  // namespace app

@@ -25,6 +25,7 @@ host::Show InvitationShow(const host::Options& options) {
   show.program = control::RunInvitation;
   show.machine = InvitationMachine(options);
   show.name = "invite";
+  show.input = options.moduleFile.empty() ? control::ModuleFileName : options.moduleFile;
   show.title = "KYMATIC 2027 - Norrvik harbour, 23-25 July";
   show.withoutWindow =
       "to see the show without one, run\n"

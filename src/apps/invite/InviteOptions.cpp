@@ -43,7 +43,8 @@ constexpr host::OptionSpec<Options> InviteTable[] = {
      "let --record replace an earlier recording in DIR (its own\n"
      "files only: audio*.wav, text.bin, screen.txt, the frames)",
      [](Options& o, const OptionValue&) { o.replaceRecording = true; }},
-    {"--frames", nullptr, Kind::Frames, "LIST", 0, 0, nullptr, "record only these retraces, such as 1-70,300,400-410\n(the first retrace the program sees is 1)",
+    {"--frames", nullptr, Kind::Frames, "LIST", 0, 0, nullptr,
+     "record only these retraces, such as 1-70,300,400-410\n(the first retrace the program sees is 1)",
      [](Options& o, const OptionValue& v) { o.frames = v.frames; }},
     {"--video", nullptr, Kind::File, "FILE", 0, 0, nullptr,
      "a video of the run, the last screen held 3 s after the end:\n"
@@ -109,7 +110,14 @@ std::string InviteHelp() {
          "Gravis UltraSound. Words that are not options form the DOS command line: a\n"
          "digit 0-6 among them chooses the card's port (invite 3: port 230h).\n"
          "\n" +
-         host::HelpFor<Options>(InviteTable);
+         host::HelpFor<Options>(InviteTable) +
+         "\n"
+         "Exit status: 0 when the program ended or the window was closed; 1 when a\n"
+         "recording or video cannot start; 2 when the run cannot begin (a mistake in\n"
+         "the options, no display for a window), or the program's own 2 or 8 when the\n"
+         "module does not load (File or path not found!, Not enough memory!); 3 after\n"
+         "--seconds; 4 when a recording, the video or standard output lost anything;\n"
+         "130 after Ctrl+C or SIGTERM.\n";
 }
 
 std::optional<Options> InviteOptions(int argc, char** argv, int& status) {

@@ -32,7 +32,7 @@ int RunHeadless(const Options& options, const Show& show, std::ostream& out, std
   SignalWatch signals(machine);
   machine.AddListener(signals);
   const machine::RunEnded ended = machine.Run(show.program);
-  return ReportEnd(show.name, machine, ended, outputs, out, err, terminal);
+  return ReportEnd(show, machine, ended, outputs, out, err, terminal);
 }
 
 }  // namespace host

@@ -1,5 +1,7 @@
 #include "run/RunReport.h"
 
+#include <unistd.h>
+
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -67,8 +69,9 @@ bool StartOutputs(const Options& options, const std::string& name, machine::Mach
   return true;
 }
 
-int ReportEnd(const std::string& name, const machine::Machine& machine, const machine::RunEnded& ended,
-              RunOutputs& outputs, std::ostream& out, std::ostream& err, bool terminal) {
+int ReportEnd(const Show& show, const machine::Machine& machine, const machine::RunEnded& ended, RunOutputs& outputs,
+              std::ostream& out, std::ostream& err, bool terminal) {
+  const std::string& name = show.name;
   const double seconds = static_cast<double>(machine.Now()) / machine::PitHz;
   Recorder* recorder = outputs.recorder.get();
   // What a writer thread could not take is lost first; then what the files could not hold.
@@ -83,12 +86,17 @@ int ReportEnd(const std::string& name, const machine::Machine& machine, const ma
     if (!video.empty()) err << name << ": the video is incomplete: " << Printable(video) << '\n';
     if (lost.empty()) lost = video;
   }
-  out << RenderForStdout(TextScreen::Of(machine), terminal) << std::flush;
+  const TextScreen screen = TextScreen::Of(machine);
+  out << RenderForStdout(screen, terminal, terminal ? TerminalColumns(STDOUT_FILENO) : 80) << std::flush;
   if (!out) {  // a full device, a closed pipe: the end screen is an output too
     err << name << ": cannot write the end screen to standard output\n";
     if (lost.empty()) lost = "standard output";
   }
-  if (ended.reason == machine::RunEnded::Reason::Terminated && ended.exitCode != 0) return ended.exitCode;
+  if (ended.reason == machine::RunEnded::Reason::Terminated && ended.exitCode != 0) {
+    // The program's last line says why ("File or path not found!"); standard error says it once more, with the file.
+    err << name << ": " << Printable(show.input) << ": " << Printable(LastLine(screen)) << '\n';
+    return ended.exitCode;
+  }
   int status = 0;
   if (ended.reason == machine::RunEnded::Reason::TimeLimit) {
     err << name << ": stopped after " << seconds << " emulated seconds; the program had not ended\n";

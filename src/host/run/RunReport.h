@@ -9,6 +9,7 @@
 #include "capture/WriterThread.h"
 #include "cli/Options.h"
 #include "machine/Machine.h"
+#include "run/Show.h"
 #include "video/VideoFile.h"
 
 namespace host {
@@ -36,11 +37,12 @@ bool StartOutputs(const Options& options, const std::string& name, machine::Mach
 
 // The end of a run as both hosts report it: the recording completed, the
 // final text screen on standard output, a word on standard error for what
-// ended the run if the program did not. Returns the exit status: the
+// ended the run if the program did not, and the program's own message when
+// it failed, with the input it names. Returns the exit status: the
 // program's own non-zero exit code first; else 4 if the recording lost
 // anything (the video included); else 3 after the time limit, 130 after SIGINT or SIGTERM, 0 when
 // the program ended or the window was closed.
-int ReportEnd(const std::string& name, const machine::Machine& machine, const machine::RunEnded& ended,
-              RunOutputs& outputs, std::ostream& out, std::ostream& err, bool terminal);
+int ReportEnd(const Show& show, const machine::Machine& machine, const machine::RunEnded& ended, RunOutputs& outputs,
+              std::ostream& out, std::ostream& err, bool terminal);
 
 }  // namespace host

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "run/RunReport.h"
-#include "terminal/StopSignal.h"
 #include "sdl/AudioOut.h"
 #include "sdl/FrameMailbox.h"
 #include "sdl/InputMailbox.h"
 #include "sdl/MachineThread.h"
 #include "sdl/Window.h"
+#include "terminal/StopSignal.h"
 
 namespace host {
 namespace {
@@ -117,7 +117,7 @@ int RunInWindow(const Options& options, const Show& show, std::ostream& out, std
   if (ended.reason == machine::RunEnded::Reason::Terminated) window.HoldEndScreen(machine);
   window.Close();
   if (options.stats) PrintStats(err, show.name, side, pictures, window, audio);
-  return ReportEnd(show.name, machine, ended, outputs, out, err, terminal);
+  return ReportEnd(show, machine, ended, outputs, out, err, terminal);
 }
 
 }  // namespace host

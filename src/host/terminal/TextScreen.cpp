@@ -1,5 +1,7 @@
 #include "terminal/TextScreen.h"
 
+#include <sys/ioctl.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -57,6 +59,15 @@ std::string RenderRow(const TextScreen& screen, int row, bool colour) {
   return line;
 }
 
+// The first `columns` characters of a line of UTF-8 without escapes: each
+// character of code page 437 is one column wide.
+std::string ClipColumns(const std::string& line, int columns) {
+  int shown = 0;
+  for (std::size_t at = 0; at < line.size(); ++at)
+    if ((static_cast<unsigned char>(line[at]) & 0xC0) != 0x80 && shown++ == columns) return line.substr(0, at);
+  return line;
+}
+
 }  // namespace
 
 TextScreen TextScreen::Of(const machine::Machine& machine) {
@@ -73,19 +84,36 @@ std::string RenderAllRows(const TextScreen& screen) {
   return text;
 }
 
-std::string RenderForStdout(const TextScreen& screen, bool terminal) {
+std::string RenderForStdout(const TextScreen& screen, bool terminal, int columns) {
+  const bool colour = terminal && columns >= Columns;
   int last = screen.cursorRow - 1;
   for (int row = 0; row < Rows; ++row)
-    if (UsedColumns(screen, row, terminal) > 0) last = std::max(last, row);
+    if (UsedColumns(screen, row, colour) > 0) last = std::max(last, row);
   std::string text;
-  for (int row = 0; row <= last; ++row) text += RenderRow(screen, row, terminal) + '\n';
-  if (terminal) {
-    // The terminal's cursor is now on the line after the last one printed.
-    const int up = last + 1 - screen.cursorRow;
-    if (up > 0) text += "\x1b[" + std::to_string(up) + 'A';
-    if (screen.cursorColumn > 0) text += "\x1b[" + std::to_string(screen.cursorColumn) + 'C';
+  for (int row = 0; row <= last; ++row) {
+    std::string line = RenderRow(screen, row, colour);
+    if (terminal && !colour) line = ClipColumns(line, columns);
+    text += line + '\n';
   }
+  // The terminal's cursor is now on the line after the last one printed: on
+  // the BIOS cursor's row when nothing stands below it.
+  if (colour && last + 1 == screen.cursorRow && screen.cursorColumn > 0)
+    text += "\x1b[" + std::to_string(screen.cursorColumn) + 'C';
   return text;
+}
+
+std::string LastLine(const TextScreen& screen) {
+  for (int row = Rows - 1; row >= 0; --row) {
+    const std::string line = RenderRow(screen, row, false);
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first != std::string::npos) return line.substr(first);
+  }
+  return {};
+}
+
+int TerminalColumns(int fd) {
+  winsize size{};
+  return ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : Columns;
 }
 
 }  // namespace host

@@ -21,9 +21,16 @@ struct TextScreen {
 
 // All 25 rows, trailing blanks dropped, each ended by a newline.
 std::string RenderAllRows(const TextScreen& screen);
-// The rows down to the last one that holds something or the cursor's; on a
-// terminal in the attributes' colours, leaving the terminal's cursor where
-// the BIOS cursor stands.
-std::string RenderForStdout(const TextScreen& screen, bool terminal);
+// The rows down to the last one that holds something or the cursor's. On a
+// terminal of 80 columns or more, in the attributes' colours, leaving the
+// terminal's cursor where the BIOS cursor stands when nothing is printed
+// below it (else under the last row, so that the shell's prompt never
+// covers what was printed); on a narrower one, plain and each row clipped
+// to `columns`, never wrapped.
+std::string RenderForStdout(const TextScreen& screen, bool terminal, int columns = 80);
+// The last row that holds a character, without its leading and trailing blanks.
+std::string LastLine(const TextScreen& screen);
+// How many columns the terminal on `fd` has, or 80 when it does not say.
+int TerminalColumns(int fd);
 
 }  // namespace host
