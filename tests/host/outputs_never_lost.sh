@@ -49,6 +49,9 @@ expect 2 "typo.mod: File or path not found!" -- "$gusplay" typo.mod -o song.wav 
   fail "a failed run changed song.wav or rows.tsv"
 ls ./*partial* > /dev/null 2>&1 && fail "a partial file was left: $(ls ./*partial*)"
 
+# Standard output on a full device: the end screen is lost, and said.
+expect 4 "cannot write the end screen to standard output" -- sh -c '"$0" --headless --keys 1:Escape > /dev/full' "$invite"
+
 # A killed recording: its partial WAV reads as the sound it held, to within a second.
 "$invite" --headless --record killed --seconds 3000 > /dev/null 2>&1 &
 pid=$!

@@ -85,5 +85,15 @@ for signal in INT TERM; do
 done
 no_partial
 
+# A kill leaves the partial file, which plays to its last whole fragment.
+"$invite" "${run[@]}" --video killed.mp4 --seconds 3000 > /dev/null 2>&1 &
+pid=$!
+sleep 6
+kill -KILL "$pid"
+wait "$pid" 2> /dev/null || true
+partial=$(ls killed.mp4.partial-* 2> /dev/null | head -n 1)
+if [ -z "$partial" ]; then fail "a killed video left no partial file"; else valid_video "$partial" 2; fi
+[ ! -e killed.mp4 ] || fail "a killed video left a file under its final name"
+
 [ "$failed" -eq 0 ] && echo "every failure ended cleanly"
 exit "$failed"

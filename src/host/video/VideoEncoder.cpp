@@ -113,8 +113,11 @@ std::string VideoEncoder::Open(const std::string& path, int width, int height, F
   if (const int error = avio_open(&format_->pb, url.c_str(), AVIO_FLAG_WRITE); error < 0)
     return "cannot write the video " + path + ": " + ErrorText(error);
   AVDictionary* muxing = nullptr;
-  // A file that can play while it downloads: the index goes first.
-  if (std::strcmp(container->format, "mp4") == 0) av_dict_set(&muxing, "movflags", "+faststart", 0);
+  // Fragments, each from a key frame, after an index that goes first: the
+  // file plays while it downloads, and the partial file of a killed run
+  // plays to its last whole fragment (a few seconds before the kill).
+  if (std::strcmp(container->format, "mp4") == 0)
+    av_dict_set(&muxing, "movflags", "+frag_keyframe+empty_moov+default_base_moof", 0);
   const int error = avformat_write_header(format_, &muxing);
   av_dict_free(&muxing);
   if (error < 0) return "cannot write the video " + path + ": " + ErrorText(error);
