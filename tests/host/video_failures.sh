@@ -55,6 +55,12 @@ expect 1 "pipe.mp4 is there and is not a file" -- "$invite" "${run[@]}" --video 
 # A size the encoder cannot take.
 expect 2 "even" -- "$invite" --headless --video odd.mp4 --video-size 321x241 --seconds 1
 
+# A module that does not load: no video of the error, the earlier file kept.
+echo "an earlier video" > earlier.mp4
+expect 2 "no video was made: the program did not run" -- \
+  "$invite" "${run[@]}" --video earlier.mp4 --module nowhere.mod --seconds 5
+[ "$(cat earlier.mp4)" = "an earlier video" ] || fail "a failed run replaced earlier.mp4"
+
 # The disk fills (a file size limit, its signal ignored so that the write
 # fails as on a full disk): the run ends at once, exit 4, and the file that
 # was there before is as it was.

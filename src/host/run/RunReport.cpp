@@ -79,10 +79,17 @@ int ReportEnd(const Show& show, const machine::Machine& machine, const machine::
   const std::string written = recorder ? recorder->Finish(machine) : std::string();
   if (lost.empty()) lost = written;
   if (!lost.empty()) err << name << ": the recording is incomplete: " << Printable(lost) << '\n';
+  const bool programFailed = ended.reason == machine::RunEnded::Reason::Terminated && ended.exitCode != 0;
   if (outputs.video) {
     std::string video = outputs.videoThread ? outputs.videoThread->Finish() : std::string();
     const bool signalled = ended.reason == machine::RunEnded::Reason::Stopped && StopSignalled();
-    if (const std::string file = outputs.video->Finish(machine, !signalled); video.empty()) video = file;
+    if (programFailed) {
+      // A video of the program's error message would replace the one there may be under that name.
+      outputs.video->Abandon();
+      err << name << ": no video was made: the program did not run\n";
+    } else if (const std::string file = outputs.video->Finish(machine, !signalled); video.empty()) {
+      video = file;
+    }
     if (!video.empty()) err << name << ": the video is incomplete: " << Printable(video) << '\n';
     if (lost.empty()) lost = video;
   }
@@ -92,7 +99,7 @@ int ReportEnd(const Show& show, const machine::Machine& machine, const machine::
     err << name << ": cannot write the end screen to standard output\n";
     if (lost.empty()) lost = "standard output";
   }
-  if (ended.reason == machine::RunEnded::Reason::Terminated && ended.exitCode != 0) {
+  if (programFailed) {
     // The program's last line says why ("File or path not found!"); standard error says it once more, with the file.
     err << name << ": " << Printable(show.input) << ": " << Printable(LastLine(screen)) << '\n';
     return ended.exitCode;

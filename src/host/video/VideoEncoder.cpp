@@ -284,6 +284,11 @@ std::string VideoEncoder::Close() {
   return problem_;
 }
 
+void VideoEncoder::Abandon() {
+  Release();
+  if (file_) file_->Abandon();
+}
+
 void VideoEncoder::Release() {
   if (format_ && format_->pb) avio_closep(&format_->pb);
   avformat_free_context(format_);

@@ -57,6 +57,8 @@ class VideoEncoder {
   // Flushes the encoders and completes the file under its own name; returns
   // what went wrong, if anything (the temporary file is then removed).
   std::string Close();
+  // Ends the encoders and removes the partial file.
+  void Abandon();
   bool Failed() const { return !problem_.empty(); }
 
  private:

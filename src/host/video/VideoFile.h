@@ -38,6 +38,8 @@ class VideoFile final : public machine::MachineListener {
   // Holds the last screen `HoldSeconds` when `hold` (not after a signal: the
   // run then ends at once), completes the file; returns what went wrong, if anything.
   std::string Finish(const machine::Machine& machine, bool hold);
+  // Leaves no file, and whatever was under the name as it was.
+  void Abandon() { encoder_.Abandon(); }
 
  private:
   // The retrace on the screen at output frame `frame`'s moment.
