@@ -50,7 +50,7 @@ async function compare(page, picture) {
     return { sameSize: true, equal, total: actual.length / 4 };
   }, picture);
 }
-const frame = (run, retrace) => `native/${run}/frames/${String(retrace).padStart(6, '0')}.png`;
+const frame = (run, retrace) => `native/${run}/frames/${String(retrace).padStart(8, '0')}.png`;
 
 // Stepped runs: the canvas at a retrace is the native run's frame, pixel for
 // pixel. The title, whole at retrace 210, is also the page's picture of it.
@@ -67,7 +67,7 @@ for (const [retrace, what, shot] of [[60, 'the title fading in'], [210, 'the tit
   const page = await open(`?keys=${encodeURIComponent('6:Right 10:Escape')}&stop=100000`);
   await page.waitForFunction(() => Page.ended !== null, null, { timeout: 60000 });
   const last = await page.evaluate(() => Page.retrace);
-  const result = await compare(page, `native/right/textframes/${String(last).padStart(6, '0')}.png`);
+  const result = await compare(page, `native/right/textframes/${String(last).padStart(8, '0')}.png`);
   check(result.sameSize && result.equal === result.total, `the end screen at retrace ${last}: ${result.equal} of ${result.total} pixels as the headless run`);
   await page.close();
 }
