@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <regex>
 
 #include "codepage/Cp437.h"
 #include "terminal/TextScreen.h"
@@ -87,7 +86,9 @@ TEST(TextScreen, AFailedRunLeavesTheTerminalsCursorUnderItsMessage) {
   Put(screen, 24, 4, "File or path not found!", 0x07);
   screen.cursorRow = 22;
   const std::string shown = host::RenderForStdout(screen, true);
-  EXPECT_FALSE(std::regex_search(shown, std::regex("\x1b\\[[0-9]+A"))) << "the cursor is moved up";
+  // Every escape sets a colour; none moves the cursor back up over the message.
+  for (std::size_t at = shown.find('\x1b'); at != std::string::npos; at = shown.find('\x1b', at + 1))
+    EXPECT_TRUE(shown.compare(at, 4, "\x1b[0;") == 0 || shown.compare(at, 4, "\x1b[0m") == 0) << at;
   EXPECT_EQ(shown.back(), '\n');
   EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 25);
   EXPECT_EQ(host::LastLine(screen), "File or path not found!");

@@ -10,7 +10,7 @@ namespace host {
 
 PartialFile::PartialFile(std::string path) : path_(std::move(path)), temporary_(path_ + ".partial-XXXXXX") {
   struct stat existing {};
-  if (stat(path_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+  if (lstat(path_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
     direct_ = true;
     temporary_.clear();
     file_ = std::fopen(path_.c_str(), "wb");

@@ -3,8 +3,9 @@
 // and renamed into place when complete: a run that fails never leaves a
 // half-written file under NAME, and a NAME that was there survives it. A
 // killed run leaves the partial file, named for what it is. A name that is
-// there and is no regular file (/dev/null, a device, a FIFO) is written
-// directly: it cannot be replaced, only written to.
+// there and is no regular file (/dev/null, a device, a FIFO) or is a link
+// (/dev/stdout, a user's link to elsewhere) is written directly, through
+// the link: it is never replaced, only written to.
 #include <cstdint>
 #include <cstdio>
 #include <string>

@@ -5,9 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <regex>
 
 #include "capture/PartialFile.h"
 #include "terminal/TextScreen.h"
@@ -21,16 +21,20 @@ constexpr const char* Folders[] = {"frames", "textframes"};
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
+bool AllDigits(const std::string& text, std::size_t least) {
+  return text.size() >= least && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
 
 bool IsRecordingFile(const std::string& name) {
-  static const std::regex own(R"(audio(-[0-9]+)?\.wav|text\.bin|screen\.txt)");
-  return std::regex_match(name, own);
+  if (name == "audio.wav" || name == "text.bin" || name == "screen.txt") return true;
+  return name.starts_with("audio-") && name.ends_with(".wav") && AllDigits(name.substr(6, name.size() - 10), 1);
 }
 
 bool IsFrameFile(const std::string& name) {
-  static const std::regex frame(R"([0-9]{6,}\.png)");  // 6 digits before the names grew to 8
-  return std::regex_match(name, frame);
+  // 6 digits before the names grew to 8.
+  return name.ends_with(".png") && AllDigits(name.substr(0, name.size() - 4), 6);
 }
 
 Recorder::Recorder(std::string directory, std::optional<FrameList> frames)
