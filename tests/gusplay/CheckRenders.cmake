@@ -66,9 +66,15 @@ if(NOT status EQUAL 0 OR tail MATCHES "^0*$")
   message(FATAL_ERROR "--card-port 240: status ${status}, or silence")
 endif()
 
-foreach(file ${WORK}/no-such.mod ${WORK} /dev/zero)
+# A missing file gets the program's own message and DOS's error number; a
+# directory, or a device that reads as zeros, is no MOD and is refused.
+run(${GUSPLAY} -o ${WORK}/none.wav ${WORK}/no-such.mod)
+if(NOT status EQUAL 2 OR NOT err MATCHES ": File or path not found!")
+  message(FATAL_ERROR "a missing module: status ${status}, '${err}'")
+endif()
+foreach(file ${WORK} /dev/zero)
   run(${GUSPLAY} -o ${WORK}/none.wav ${file})
-  if(NOT status EQUAL 2 OR NOT err MATCHES ": File or path not found!")
+  if(NOT status EQUAL 2 OR NOT err MATCHES ": not a MOD file \\(")
     message(FATAL_ERROR "${file} as a module: status ${status}, '${err}'")
   endif()
 endforeach()

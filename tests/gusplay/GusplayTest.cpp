@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "gusplay/GusplayOptions.h"
+#include "gusplay/ModuleInfo.h"
 #include "modplayer/SongWatch.h"
 #include "modplayer/Traces.h"
 #include "music/Player.h"
+#include "support/ModuleBuilder.h"
 #include "support/MusicMachine.h"
 
 namespace {
@@ -163,6 +165,72 @@ TEST(SongTrace, TheRowBeforeTheSongGoesRoundKeepsItsPosition) {
     EXPECT_EQ(modplayer::Return.Position, c.returnedTo);
     EXPECT_NE(modplayer::Return.Interrupt, 0u);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// What gusplay refuses as "not a MOD file", and what it plays: the
+// signatures the loader knows, and 15 instruments within the format's limits.
+TEST(ModuleInfo, ModulesAreToldFromOtherFiles) {
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "module-info";
+  std::filesystem::create_directories(folder);
+  const auto write = [&](const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(folder / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return (folder / name).string();
+  };
+  const auto module = [](const std::string& signature, int channels) {
+    ModuleBuilder builder;
+    builder.signature = signature;
+    builder.channels = channels;
+    builder.samples = {TestSample{100, 0, 64, 0, 1}};
+    builder.Cell(0, 0, 0, 1, 428, 0, 0);
+    return builder.Bytes();
+  };
+  std::vector<std::uint8_t> text(2000, 'x'), random(200), old15 = module("", 4);
+  for (std::size_t i = 0; i < random.size(); ++i) random[i] = static_cast<std::uint8_t>(i * 7919 % 251);
+  std::vector<std::uint8_t> truncated = module("M.K.", 4);
+  truncated.resize(500);
+  std::vector<std::uint8_t> loud = old15, noSong = old15, farPattern = old15;
+  loud[20 + 25] = 80;         // the first sample's volume
+  noSong[470] = 0;            // the song's length
+  farPattern[472 + 5] = 200;  // an order entry
+  std::filesystem::create_directories(folder / "a-folder");
+
+  const struct {
+    std::string path;
+    const char* reason;  // empty: a module
+    int channels;
+  } cases[] = {
+      {write("text.txt", text), "sample 1's volume is 120, above 64", 0},
+      {write("empty", {}), "shorter than a module's 600-byte header", 0},
+      {write("random", random), "shorter than a module's 600-byte header", 0},
+      {write("truncated.mod", truncated), "shorter than a module's 600-byte header", 0},
+      {(folder / "a-folder").string(), "a folder", 0},
+      {write("loud.mod", loud), "sample 1's volume is 80, above 64", 0},
+      {write("nosong.mod", noSong), "a song of 0 positions", 0},
+      {write("far.mod", farPattern), "pattern 200 in the order list", 0},
+      {write("old.mod", old15), "", 4},
+      {write("mk.mod", module("M.K.", 4)), "", 4},
+      {write("flt4.mod", module("FLT4", 4)), "", 4},
+      {write("6chn.mod", module("6CHN", 6)), "", 6},
+      {write("8chn.mod", module("8CHN", 8)), "", 8},
+      {write("octa.mod", module("OCTA", 8)), "", 8},
+      {KORVO2_MOD, "", 4},
+  };
+  for (const auto& c : cases) {
+    app::ModuleInfo info;
+    const std::string reason = app::ReadModuleInfo(c.path, info);
+    if (*c.reason == 0) {
+      EXPECT_EQ(reason, "") << c.path;
+      EXPECT_EQ(info.channels, c.channels) << c.path;
+    } else {
+      EXPECT_NE(reason.find(c.reason), std::string::npos) << c.path << ": " << reason;
+    }
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -12,8 +12,19 @@ using Kind = host::ValueKind;
 constexpr host::OptionSpec<GusplayOptions> GusplayTable[] = {
     {"--output", "-o", Kind::File, "FILE.wav", 0, 0, nullptr,
      "render to a 48 kHz 16-bit stereo WAV as fast as the\n"
-     "computer can, instead of playing",
-     [](GusplayOptions& o, const OptionValue& v) { o.wavFile = v.text; }},
+     "computer can, instead of playing; - for standard output.\n"
+     "The file starts on the player's first tick",
+     [](GusplayOptions& o, const OptionValue& v) { o.wavFile = v.text == "-" ? "/dev/stdout" : v.text; }},
+    {"--fade", nullptr, Kind::Seconds, "N", 0, 60, "a minute at most",
+     "a render's last N seconds fade out, so that it never\n"
+     "ends on a click (default 2)",
+     [](GusplayOptions& o, const OptionValue& v) { o.fade = v.number; }},
+    {"--info", nullptr, Kind::None, nullptr, 0, 0, nullptr, "say what the module is (title, song, samples) and stop",
+     [](GusplayOptions& o, const OptionValue&) { o.info = true; }},
+    {"--force", nullptr, Kind::None, nullptr, 0, 0, nullptr,
+     "play a file that does not look like a MOD, as the\n"
+     "invitation's player would (it loads anything)",
+     [](GusplayOptions& o, const OptionValue&) { o.force = true; }},
     {"--seconds", nullptr, Kind::Seconds, "N", 0, MaxGusplaySeconds, nullptr, "play N seconds (up to 21600)",
      [](GusplayOptions& o, const OptionValue& v) { o.length = v.number; }},
     {"--card-port", nullptr, Kind::CardPort, "HEX", 0, 0, nullptr,
@@ -28,7 +39,7 @@ constexpr host::OptionSpec<GusplayOptions> GusplayTable[] = {
      "R or E, channel, period, frequency, volume, trigger,\n"
      "start offset (tab-separated)",
      [](GusplayOptions& o, const OptionValue& v) { o.channelTrace = v.text; }},
-    {"--help", nullptr, Kind::None, nullptr, 0, 0, nullptr, nullptr,
+    {"--help", "-h", Kind::None, nullptr, 0, 0, nullptr, nullptr,
      [](GusplayOptions& o, const OptionValue&) { o.help = true; }},
     {"--version", nullptr, Kind::None, nullptr, 0, 0, nullptr, nullptr,
      [](GusplayOptions& o, const OptionValue&) { o.version = true; }},

@@ -15,8 +15,11 @@ struct GusplayOptions {
   std::string wavFile;                   // -o: render into it instead of playing
   std::optional<machine::Ticks> length;  // --seconds; without it, the song's own end
   std::uint16_t cardPort = pc::gf1::DefaultBasePort;
-  std::string rowTrace;      // --trace
-  std::string channelTrace;  // --trace-channels
+  std::string rowTrace;                      // --trace
+  std::string channelTrace;                  // --trace-channels
+  machine::Ticks fade = 2 * machine::PitHz;  // --fade: how long a render fades out at its end
+  bool info = false;                         // --info: say what the module is, and play nothing
+  bool force = false;                        // --force: play a file that does not look like a MOD, as the program would
   bool help = false;
   bool version = false;
 };

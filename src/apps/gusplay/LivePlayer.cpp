@@ -21,7 +21,8 @@ void LivePlayer::OnClockAdvanced(machine::Ticks now) {
   nextLook_ = now + LookInterval;
   if (host::StopSignalled()) StopTheProgram();
   switch (keys_.Poll()) {
-    case host::TerminalKeys::Key::Escape: StopTheProgram(); break;
+    case host::TerminalKeys::Key::Escape:
+    case host::TerminalKeys::Key::Quit: StopTheProgram(); break;
     case host::TerminalKeys::Key::Space: Pause(); break;
     default: break;
   }
@@ -45,8 +46,9 @@ void LivePlayer::Pause() {
     host::SleepSeconds(0.02);
     if (host::StopSignalled()) break;
     const auto key = keys_.Poll();
-    if (key == host::TerminalKeys::Key::Escape) StopTheProgram();
-    if (key == host::TerminalKeys::Key::Space || key == host::TerminalKeys::Key::Escape) break;
+    const bool quit = key == host::TerminalKeys::Key::Escape || key == host::TerminalKeys::Key::Quit;
+    if (quit) StopTheProgram();
+    if (key == host::TerminalKeys::Key::Space || quit) break;
   }
   audio_.Pause(false);
 }

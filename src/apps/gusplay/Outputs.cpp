@@ -28,6 +28,18 @@ void StatusLine::End() {
   shown_ = false;
 }
 
+void SongStart::OnClockAdvanced(machine::Ticks now) {
+  if (started_ || machine_.Timer().Period() == pc::pit::BiosPeriod) return;
+  started_ = now;
+  if (length_) machine_.SetTimeLimit(now + *length_);
+}
+
+Rendering::Rendering(machine::Machine& machine, const SongStart& start, const std::string& path, machine::Ticks fade,
+                     StatusLine& progress)
+    : machine_(machine), start_(start), file_(path), progress_(progress) {
+  file_.FadeOutOver(static_cast<std::size_t>(machine::MulDiv(fade, host::Resampler::OutputRate, machine::PitHz)));
+}
+
 void Rendering::OnClockAdvanced(machine::Ticks now) {
   if (now < nextLook_) return;
   nextLook_ = now + LookInterval;
@@ -36,7 +48,7 @@ void Rendering::OnClockAdvanced(machine::Ticks now) {
   if (wall < nextShow_) return;
   nextShow_ = wall + std::chrono::milliseconds(250);
   char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%.1f s", static_cast<double>(now) / machine::PitHz);
+  std::snprintf(seconds, sizeof seconds, "%.1f s", static_cast<double>(start_.MusicTime(now)) / machine::PitHz);
   progress_.Show(std::string("rendering: ") + seconds + "  " + ProgramLine(machine_));
 }
 

@@ -3,6 +3,7 @@
 // or the sound device in real time. Both keep the program's status line on
 // the terminal, and stop on Ctrl+C.
 #include <chrono>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -33,14 +34,35 @@ class StatusLine {
   bool shown_ = false;
 };
 
+// The player's first tick: the moment it sets the timer to its own rate,
+// once the module is loaded. Music is counted from there: `length`, when
+// given, ends the run that long after it.
+class SongStart final : public machine::MachineListener {
+ public:
+  SongStart(machine::Machine& machine, std::optional<machine::Ticks> length) : machine_(machine), length_(length) {}
+  void OnClockAdvanced(machine::Ticks now) override;
+  bool Started() const { return started_.has_value(); }
+  // Emulated time since the first tick.
+  machine::Ticks MusicTime(machine::Ticks now) const { return started_ && now > *started_ ? now - *started_ : 0; }
+
+ private:
+  machine::Machine& machine_;
+  std::optional<machine::Ticks> length_;
+  std::optional<machine::Ticks> started_;
+};
+
+// The song into a WAV file from the player's first tick on (the load is not
+// in it), its end faded out.
 class Rendering final : public machine::MachineListener {
  public:
-  Rendering(machine::Machine& machine, const std::string& path, StatusLine& progress)
-      : machine_(machine), file_(path), progress_(progress) {}
+  Rendering(machine::Machine& machine, const SongStart& start, const std::string& path, machine::Ticks fade,
+            StatusLine& progress);
 
   const std::string& Problem() const { return file_.Problem(); }
   bool WantsAudio() const override { return true; }
-  void OnAudio(const machine::AudioChunk& chunk) override { file_.OnAudio(chunk); }
+  void OnAudio(const machine::AudioChunk& chunk) override {
+    if (start_.Started()) file_.OnAudio(chunk);
+  }
   void OnClockAdvanced(machine::Ticks now) override;
   std::string Finish() { return file_.Finish(); }
   // Leaves no file: the module did not play.
@@ -48,6 +70,7 @@ class Rendering final : public machine::MachineListener {
 
  private:
   machine::Machine& machine_;
+  const SongStart& start_;
   host::SoundFile file_;
   StatusLine& progress_;
   machine::Ticks nextLook_ = 0;

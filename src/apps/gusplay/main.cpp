@@ -1,8 +1,11 @@
 // gusplay: a MOD file played by the invitation's player on the emulated card.
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -13,6 +16,7 @@
 #include "control/StartUp.h"
 #include "gusplay/GusplayOptions.h"
 #include "gusplay/LivePlayer.h"
+#include "gusplay/ModuleInfo.h"
 #include "gusplay/Outputs.h"
 #include "machine/Machine.h"
 #include "modplayer/PlayModule.h"
@@ -48,6 +52,25 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // What the module is, said first; a file that cannot be a MOD is refused
+  // (the program would load it as 15 instruments of silence). A file that
+  // cannot be read is left to the program, which says so in its own words.
+  std::ostream& said = options->wavFile == "/dev/stdout" ? std::cerr : std::cout;
+  if (std::ifstream(options->moduleFile)) {
+    app::ModuleInfo info;
+    const std::string notModule = app::ReadModuleInfo(options->moduleFile, info);
+    if (!notModule.empty() && !options->force) {
+      std::cerr << "gusplay: " << host::Printable(options->moduleFile) << ": not a MOD file (" << notModule
+                << "); --force plays it as the invitation's player would\n";
+      return 2;
+    }
+    if (notModule.empty()) app::PrintModuleInfo(said, options->moduleFile, info);
+    if (options->info) return 0;
+  } else if (options->info) {
+    std::cerr << "gusplay: " << host::Printable(options->moduleFile) << ": " << std::strerror(errno) << '\n';
+    return 2;
+  }
+
   // The program finds the card where it sits: the port's digit on its
   // command line (240h: 4); /L: it ends itself once the song has come back
   // round; /R and /C: it writes the traces into files served under DOS names.
@@ -80,7 +103,10 @@ int main(int argc, char** argv) {
     config.dos.served.push_back({dosName, traces.back()->TemporaryPath(), nullptr, 0, true});
   }
   machine::Machine machine(config);
-  machine.SetTimeLimit(options->length.value_or(app::LongestSongSeconds * machine::PitHz));
+  // The song's own end, or `--seconds` of music from the player's first tick; never past the longest song.
+  machine.SetTimeLimit(app::LongestSongSeconds * machine::PitHz);
+  app::SongStart song(machine, options->length);
+  machine.AddListener(song);
   host::CatchStopSignals();
 
   const bool rendering = !options->wavFile.empty();
@@ -88,7 +114,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<app::Rendering> renderer;
   std::unique_ptr<app::LivePlayer> live;
   if (rendering) {
-    renderer = std::make_unique<app::Rendering>(machine, options->wavFile, status);
+    renderer = std::make_unique<app::Rendering>(machine, song, options->wavFile, options->fade, status);
     if (!renderer->Problem().empty()) {
       std::cerr << "gusplay: " << host::Printable(renderer->Problem()) << '\n';
       return 1;
@@ -133,8 +159,8 @@ int main(int argc, char** argv) {
   if (rendering) {
     // Without --seconds the program ends itself only when its song has come back round.
     const bool looped = !options->length && ended.reason == machine::RunEnded::Reason::Terminated;
-    std::cerr << "gusplay: " << host::Printable(options->wavFile) << ": " << Duration(machine.Now()) << " of sound in "
-              << wall << " s" << (looped ? ", to the song's loop and 2 s past it" : "") << '\n';
+    std::cerr << "gusplay: " << host::Printable(options->wavFile) << ": " << Duration(song.MusicTime(machine.Now()))
+              << " of sound in " << wall << " s" << (looped ? ", to the song's loop and 2 s past it" : "") << '\n';
     if (ended.reason == machine::RunEnded::Reason::Stopped) {
       std::cerr << "gusplay: stopped by a signal; the file holds what was rendered until then\n";
       return host::SignalStatus;

@@ -167,6 +167,7 @@ class Machine final : public pc::Platform, private ClockDriver {
   Keyboard& Keys() { return keyboard_; }
   InterruptController& Pic() { return pic_; }
   Pit& Timer() { return pit_; }
+  const Pit& Timer() const { return pit_; }
   Gf1& Card() { return card_; }
 
  private:

@@ -13,9 +13,11 @@ namespace machine {
 class Pit final : public PortDevice {
  public:
   // The BIOS leaves channel 0 at divisor 0 (65,536): 18.2 interrupts a second.
-  explicit Pit(const Clock& clock) : clock_(clock), next_(clock.Now() + 65536) {}
+  explicit Pit(const Clock& clock) : clock_(clock), next_(clock.Now() + pc::pit::BiosPeriod) {}
 
   Ticks NextInterrupt() const { return next_; }
+  // Ticks between interrupts: the BIOS's 65,536 until a program sets its own rate.
+  Ticks Period() const { return period_; }
   void InterruptRaised() { next_ += period_; }
 
   std::uint8_t In8(std::uint16_t port) override;
@@ -25,7 +27,7 @@ class Pit final : public PortDevice {
   std::uint16_t CountNow() const;
 
   const Clock& clock_;
-  Ticks period_ = 65536;
+  Ticks period_ = pc::pit::BiosPeriod;
   Ticks next_;
   std::uint8_t access_ = 3;  // 1 low byte, 2 high byte, 3 low then high
   bool highNext_ = false;    // the next byte of a low/high pair is the high one

@@ -20,6 +20,9 @@ class SoundFile final : public machine::MachineListener {
   explicit SoundFile(std::string path, std::uint32_t bytesPerFile = WavWriter::MaxDataBytes);
 
   const std::string& Problem() const { return wav_->Problem(); }
+  // The last `frames` frames (at 48 kHz) fade to silence when the file is
+  // finished, however the run ended: they are held back until then.
+  void FadeOutOver(std::size_t frames) { fadeFrames_ = frames; }
   bool WantsAudio() const override { return true; }
   void OnAudio(const machine::AudioChunk& chunk) override;
   // What the filter still holds, then the headers; returns what went wrong, if anything.
@@ -28,7 +31,9 @@ class SoundFile final : public machine::MachineListener {
   void Abandon() { wav_->Abandon(); }
 
  private:
-  void Write(const std::vector<std::int16_t>& samples);
+  // Holds back the fade's length and writes what comes before it.
+  void Take(const std::vector<std::int16_t>& samples);
+  void Write(const std::int16_t* samples, std::size_t count);
 
   std::string base_;  // the path without ".wav"
   std::uint32_t bytesPerFile_;
@@ -37,6 +42,8 @@ class SoundFile final : public machine::MachineListener {
   std::string problem_;  // of a finished part
   Resampler resampler_;
   std::vector<std::int16_t> resampled_;
+  std::size_t fadeFrames_ = 0;
+  std::vector<std::int16_t> held_;  // the latest samples, at least the fade's length once the file is long enough
 };
 
 }  // namespace host

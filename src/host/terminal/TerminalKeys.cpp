@@ -27,6 +27,7 @@ TerminalKeys::Key TerminalKeys::Poll() {
   const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
   if (count <= 0) return Key::None;
   if (bytes[0] == ' ') return Key::Space;
+  if (bytes[0] == 'q' || bytes[0] == 'Q') return Key::Quit;
   if (bytes[0] == 0x1B) return count == 1 ? Key::Escape : Key::Other;
   return Key::Other;
 }

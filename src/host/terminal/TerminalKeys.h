@@ -7,7 +7,7 @@ namespace host {
 
 class TerminalKeys {
  public:
-  enum class Key { None, Space, Escape, Other };
+  enum class Key { None, Space, Escape, Quit, Other };  // Quit: q or Q
 
   TerminalKeys();
   ~TerminalKeys();

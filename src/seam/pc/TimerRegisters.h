@@ -22,5 +22,7 @@ inline constexpr std::uint16_t ControlPort = 0x43;
 inline constexpr std::uint8_t Channel0SquareWave = 0x36;  // channel 0, low then high, mode 3, binary
 // The input clock: 14.31818 MHz / 12.
 inline constexpr std::uint32_t InputHz = 1193182;
+// Input ticks between interrupts as the BIOS leaves channel 0 (divisor 0): 18.2 a second.
+inline constexpr std::uint32_t BiosPeriod = 65536;
 
 }  // namespace pc::pit

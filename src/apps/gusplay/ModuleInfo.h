@@ -1,0 +1,35 @@
+#pragma once
+// What a MOD file says of itself, read by gusplay before it plays it: the
+// title, the signature and what it means, the song, and the samples. A
+// 15-instrument MOD has no signature, so any file would load as one; the
+// format's own limits tell a module from something else.
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct SampleInfo {
+  int number = 0;  // 1 to 31
+  std::string name;
+  std::uint32_t length = 0, loopStart = 0, loopLength = 0;  // bytes
+  int volume = 0, finetune = 0;                             // as stored: 0 to 64, 0 to 15
+};
+
+struct ModuleInfo {
+  std::string title, signature;  // signature empty for 15 instruments
+  int channels = 4, instruments = 15;
+  int songLength = 0, restart = 0, patterns = 0;
+  std::vector<SampleInfo> samples;  // those with a length or a name
+};
+
+// Reads `path`'s header into `info`. Returns an empty string for a module,
+// or why the file cannot be one ("shorter than a module's 600-byte header",
+// "sample 3's volume is 80, above 64"...).
+std::string ReadModuleInfo(const std::string& path, ModuleInfo& info);
+
+// The block gusplay prints before it plays: `loopSeconds` when known.
+void PrintModuleInfo(std::ostream& out, const std::string& path, const ModuleInfo& info);
+
+}  // namespace app
