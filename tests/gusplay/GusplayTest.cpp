@@ -3,11 +3,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "gusplay/GusplayOptions.h"
 #include "gusplay/ModuleInfo.h"
+#include "gusplay/TrackerView.h"
 #include "modplayer/SongWatch.h"
 #include "modplayer/Traces.h"
 #include "music/Player.h"
@@ -231,6 +233,59 @@ TEST(ModuleInfo, ModulesAreToldFromOtherFiles) {
     }
   }
   std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TrackerView, NotesAsTrackersNameThem) {
+  const struct {
+    int period;
+    const char* name;
+  } cases[] = {{856, "C-1"}, {428, "C-2"}, {404, "C#2"}, {214, "C-3"}, {113, "B-3"}, {0, "---"}, {1000, "???"}};
+  for (const auto& c : cases) EXPECT_EQ(app::NoteName(c.period), c.name) << c.period;
+  const app::PlayingAt at = app::ReadStatus("position 3/18  pattern 5  row 12  speed  6   52 ticks/s  0:12.3");
+  EXPECT_TRUE(at.known);
+  EXPECT_EQ(at.position, 3);
+  EXPECT_EQ(at.pattern, 5);
+  EXPECT_EQ(at.row, 12);
+  EXPECT_EQ(at.ticksPerSecond, 52);
+  EXPECT_FALSE(app::ReadStatus("File or path not found!").known);
+}
+
+// The playing row in the middle, marked, with its cells; narrower terminals
+// drop the effects, then the instruments; no line is wider than the terminal.
+TEST(TrackerView, ThePlayingRowFitsTheTerminal) {
+  ModuleBuilder builder;
+  builder.samples = {TestSample{100, 0, 64, 0, 1}};
+  builder.Cell(0, 12, 1, 1, 428, 0xC, 0x20);
+  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "view.mod";
+  const std::vector<std::uint8_t> bytes = builder.Bytes();
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  app::ModuleInfo info;
+  ASSERT_EQ(app::ReadModuleInfo(file.string(), info), "");
+  machine::Machine machine(machine::MachineConfig{});
+  const std::string status = "position 0/1  pattern 0  row 12  speed  6   50 ticks/s  0:01.0";
+  const struct {
+    int width;
+    const char* cell;
+  } cases[] = {{80, "C-2 01 C20"}, {40, "C-2 01|"}, {24, "C-2|"}};
+  for (const auto& c : cases) {
+    std::ostringstream out;
+    const app::TrackerView view(info, out, c.width);
+    const std::vector<std::string> lines = view.Lines(status, machine.Card());
+    ASSERT_EQ(lines.size(), 2u * app::TrackerView::RowsAround + 3);
+    const std::string& playing = lines[app::TrackerView::RowsAround];
+    EXPECT_EQ(playing.substr(0, 4), ">12 ") << c.width;
+    EXPECT_NE(playing.find(c.cell), std::string::npos) << c.width << ": " << playing;
+    for (const std::string& line : lines) EXPECT_LE(static_cast<int>(line.size()), c.width) << line;
+    if (c.width == 80) {
+      EXPECT_NE(lines.back().find("(125 BPM)"), std::string::npos) << lines.back();
+    }
+  }
+  std::filesystem::remove(file);
 }
 
 }  // namespace

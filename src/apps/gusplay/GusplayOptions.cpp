@@ -68,7 +68,7 @@ std::string GusplayHelp() {
   return "Usage: gusplay [options] FILE.mod\n"
          "Plays a 15- or 31-instrument MOD of 4, 6 or 8 channels as the KYMATIC 2027\n"
          "invitation's player plays it, on the same emulated PC and Gravis UltraSound.\n"
-         "While it plays: Space pauses and resumes, Escape or Ctrl+C stops.\n"
+         "While it plays: Space pauses and resumes, q, Escape or Ctrl+C stops.\n"
          "\n"
          "Without --seconds the song plays until it first comes back to a position it\n"
          "has already played, and 2 seconds more so that its loop is heard; 10 minutes\n"
@@ -77,9 +77,9 @@ std::string GusplayHelp() {
          host::HelpFor<GusplayOptions>(GusplayTable) +
          "\n"
          "Exit status: 0 when the song was played or rendered; 1 when an output cannot\n"
-         "be written (or is the module); 2 for a mistake in the options, or the\n"
-         "program's own 2 or 8 when the module does not load; 130 after Ctrl+C or\n"
-         "SIGTERM while rendering.\n";
+         "be written (or is the module); 2 for a mistake in the options, a file that\n"
+         "is not a MOD, or the program's own 2 or 8 when the module does not load;\n"
+         "130 after Ctrl+C or SIGTERM while rendering.\n";
 }
 
 }  // namespace app

@@ -26,7 +26,10 @@ void LivePlayer::OnClockAdvanced(machine::Ticks now) {
     case host::TerminalKeys::Key::Space: Pause(); break;
     default: break;
   }
-  status_.Show(ProgramLine(machine_));
+  if (view_)
+    view_->Show(ProgramLine(machine_), machine_.Card());
+  else
+    status_.Show(ProgramLine(machine_));
 }
 
 void LivePlayer::StopTheProgram() {

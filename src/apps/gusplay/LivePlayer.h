@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "gusplay/Outputs.h"
+#include "gusplay/TrackerView.h"
 #include "machine/Machine.h"
 #include "pacing/Pacer.h"
 #include "sdl/AudioOut.h"
@@ -16,6 +17,8 @@ class LivePlayer final : public machine::MachineListener {
  public:
   LivePlayer(machine::Machine& machine, StatusLine& status, std::ostream& err);
 
+  // On a terminal, the tracker view in place of the status line.
+  void ShowIn(TrackerView& view) { view_ = &view; }
   // Opens the sound device; false if none at all opens.
   bool Open() { return audio_.Open(); }
   bool WantsAudio() const override { return audio_.IsOpen(); }
@@ -30,6 +33,7 @@ class LivePlayer final : public machine::MachineListener {
 
   machine::Machine& machine_;
   StatusLine& status_;
+  TrackerView* view_ = nullptr;
   host::AudioOut audio_;
   host::Pacer pacer_;
   host::TerminalKeys keys_;

@@ -75,6 +75,14 @@ std::string ReadModuleInfo(const std::string& path, ModuleInfo& info) {
     std::snprintf(reason, sizeof reason, "a song of %d positions, not 1 to 128", info.songLength);
   if (!signed_ && !*reason && info.patterns > 128)
     std::snprintf(reason, sizeof reason, "pattern %d in the order list, above 127", info.patterns - 1);
+  if (!*reason) {
+    const std::size_t bytes =
+        static_cast<std::size_t>(info.patterns) * 64 * static_cast<std::size_t>(info.channels) * 4;
+    info.patternData.assign(bytes, 0);
+    file.clear();
+    file.seekg(static_cast<std::streamoff>(signed_ ? HeaderBytes : OldHeaderBytes));
+    file.read(reinterpret_cast<char*>(info.patternData.data()), static_cast<std::streamsize>(bytes));
+  }
   return reason;
 }
 

@@ -21,7 +21,8 @@ struct ModuleInfo {
   std::string title, signature;  // signature empty for 15 instruments
   int channels = 4, instruments = 15;
   int songLength = 0, restart = 0, patterns = 0;
-  std::vector<SampleInfo> samples;  // those with a length or a name
+  std::vector<SampleInfo> samples;        // those with a length or a name
+  std::vector<std::uint8_t> patternData;  // 64 rows of 4 bytes a channel each, as far as the file holds them
 };
 
 // Reads `path`'s header into `info`. Returns an empty string for a module,

@@ -24,6 +24,7 @@
 #include "run/RunReport.h"
 #include "terminal/Printable.h"
 #include "terminal/StopSignal.h"
+#include "terminal/TextScreen.h"
 
 namespace {
 
@@ -56,15 +57,17 @@ int main(int argc, char** argv) {
   // (the program would load it as 15 instruments of silence). A file that
   // cannot be read is left to the program, which says so in its own words.
   std::ostream& said = options->wavFile == "/dev/stdout" ? std::cerr : std::cout;
+  app::ModuleInfo info;
+  bool known = false;
   if (std::ifstream(options->moduleFile)) {
-    app::ModuleInfo info;
     const std::string notModule = app::ReadModuleInfo(options->moduleFile, info);
     if (!notModule.empty() && !options->force) {
       std::cerr << "gusplay: " << host::Printable(options->moduleFile) << ": not a MOD file (" << notModule
                 << "); --force plays it as the invitation's player would\n";
       return 2;
     }
-    if (notModule.empty()) app::PrintModuleInfo(said, options->moduleFile, info);
+    known = notModule.empty();
+    if (known) app::PrintModuleInfo(said, options->moduleFile, info);
     if (options->info) return 0;
   } else if (options->info) {
     std::cerr << "gusplay: " << host::Printable(options->moduleFile) << ": " << std::strerror(errno) << '\n';
@@ -112,6 +115,7 @@ int main(int argc, char** argv) {
   const bool rendering = !options->wavFile.empty();
   app::StatusLine status(rendering ? std::cerr : std::cout, isatty(rendering ? STDERR_FILENO : STDOUT_FILENO) != 0);
   std::unique_ptr<app::Rendering> renderer;
+  std::unique_ptr<app::TrackerView> view;
   std::unique_ptr<app::LivePlayer> live;
   if (rendering) {
     renderer = std::make_unique<app::Rendering>(machine, song, options->wavFile, options->fade, status);
@@ -122,6 +126,10 @@ int main(int argc, char** argv) {
     machine.AddListener(*renderer);
   } else {
     live = std::make_unique<app::LivePlayer>(machine, status, std::cerr);
+    if (known && isatty(STDOUT_FILENO)) {
+      view = std::make_unique<app::TrackerView>(info, std::cout, host::TerminalColumns(STDOUT_FILENO));
+      live->ShowIn(*view);
+    }
     live->Open();
     machine.AddListener(*live);
   }
