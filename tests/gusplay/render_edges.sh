@@ -30,5 +30,17 @@ for module in "${modules[@]}"; do
   piped=$("$gusplay" -o - --seconds 5 "$module" 2> /dev/null | sox -t wav - -n stat 2>&1 | sed -n 's/^Length (seconds): *//p')
   above "$piped" 4.99 || fail "$name: -o - read $piped s through a pipe"
 done
+# --mute: the muted channels fall silent and the song goes on the same; the
+# rest of the mix stays what it was (all minus channel 1 is channels 2-4).
+"$gusplay" -o all.wav --seconds 4 --trace-channels all.tsv "$korvo2" > /dev/null 2>&1
+"$gusplay" -o none.wav --seconds 4 --mute 1,2,3,4 --trace-channels none.tsv "$korvo2" > /dev/null 2>&1
+"$gusplay" -o one.wav --seconds 4 --mute 1 "$korvo2" > /dev/null 2>&1
+"$gusplay" -o rest.wav --seconds 4 --mute 2,3,4 "$korvo2" > /dev/null 2>&1
+above "$(peak none.wav 0 4)" 0.001 && fail "--mute 1,2,3,4 is not silent: $(peak none.wav 0 4)"
+cmp -s all.tsv none.tsv || fail "muting changed the song's logic (the channel trace)"
+sox -m -v 1 all.wav -v -1 one.wav alone.wav
+sox -m -v 1 alone.wav -v -1 rest.wav off.wav
+above "$(peak off.wav 0 4)" 0.02 && fail "all minus channel 1 is not channels 2-4: off by $(peak off.wav 0 4)"
+
 [ "$failed" -eq 0 ] && echo "every render starts on its first note and ends quietly"
 exit "$failed"

@@ -1,5 +1,8 @@
 #include "gusplay/GusplayOptions.h"
 
+#include <algorithm>
+
+#include "cli/FrameList.h"
 #include "cli/OptionTable.h"
 
 namespace app {
@@ -19,6 +22,10 @@ constexpr host::OptionSpec<GusplayOptions> GusplayTable[] = {
      "a render's last N seconds fade out, so that it never\n"
      "ends on a click (default 2)",
      [](GusplayOptions& o, const OptionValue& v) { o.fade = v.number; }},
+    {"--mute", nullptr, Kind::Text, "LIST", 0, 0, nullptr,
+     "start with these channels muted, such as 2,4 (keys 1-8\n"
+     "mute and unmute while it plays)",
+     [](GusplayOptions& o, const OptionValue& v) { o.muteList = v.text; }},
     {"--info", nullptr, Kind::None, nullptr, 0, 0, nullptr, "say what the module is (title, song, samples) and stop",
      [](GusplayOptions& o, const OptionValue&) { o.info = true; }},
     {"--force", nullptr, Kind::None, nullptr, 0, 0, nullptr,
@@ -61,6 +68,17 @@ std::optional<GusplayOptions> ParseGusplayOptions(const std::vector<std::string>
     return std::nullopt;
   }
   options.moduleFile = files[0];
+  for (std::size_t start = 0; !options.muteList.empty() && start <= options.muteList.size();) {
+    const std::size_t comma = std::min(options.muteList.find(',', start), options.muteList.size());
+    const std::string item = options.muteList.substr(start, comma - start);
+    const auto channel = host::ParseNumber(item);
+    if (!channel || *channel < 1 || *channel > 8) {
+      *error = "--mute: '" + item + "' is not a channel from 1 to 8";
+      return std::nullopt;
+    }
+    options.mutedChannels.push_back(static_cast<int>(*channel));
+    start = comma + 1;
+  }
   return options;
 }
 
@@ -68,7 +86,11 @@ std::string GusplayHelp() {
   return "Usage: gusplay [options] FILE.mod\n"
          "Plays a 15- or 31-instrument MOD of 4, 6 or 8 channels as the KYMATIC 2027\n"
          "invitation's player plays it, on the same emulated PC and Gravis UltraSound.\n"
-         "While it plays: Space pauses and resumes, q, Escape or Ctrl+C stops.\n"
+         "While it plays: Space pauses and resumes, q, Escape or Ctrl+C stops, Left\n"
+         "and Right go a song position back or on (the player starts that position's\n"
+         "pattern at row 0, as a break to it would: the effects' memory, such as a\n"
+         "portamento's target or a vibrato's phase, stays as it was, which a song played\n"
+         "through would have set otherwise), 1-8 mute and unmute a channel.\n"
          "\n"
          "Without --seconds the song plays until it first comes back to a position it\n"
          "has already played, and 2 seconds more so that its loop is heard; 10 minutes\n"

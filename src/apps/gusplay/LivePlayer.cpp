@@ -6,8 +6,21 @@ namespace app {
 namespace {
 
 constexpr machine::Keystroke EscapeKey{0x01, 0x1B};
+constexpr machine::Keystroke LeftKey{0x4B, 0}, RightKey{0x4D, 0};
 
 }  // namespace
+
+machine::Keystroke DigitKey(int digit) {
+  // The top row's scan codes: 1 is 02h up to 9 at 0Ah, 0 at 0Bh.
+  return {static_cast<std::uint8_t>(digit == 0 ? 0x0B : digit + 1), static_cast<std::uint8_t>('0' + digit)};
+}
+
+void Press(machine::Machine& machine, machine::Keystroke key) {
+  machine::InputEvent press;
+  press.time = machine.Now();
+  press.key = key;
+  machine.ScheduleInput(press);
+}
 
 LivePlayer::LivePlayer(machine::Machine& machine, StatusLine& status, std::ostream& err)
     : machine_(machine), status_(status), audio_(err, "gusplay"), pacer_(host::WallSeconds, host::SleepSeconds) {}
@@ -24,6 +37,9 @@ void LivePlayer::OnClockAdvanced(machine::Ticks now) {
     case host::TerminalKeys::Key::Escape:
     case host::TerminalKeys::Key::Quit: StopTheProgram(); break;
     case host::TerminalKeys::Key::Space: Pause(); break;
+    case host::TerminalKeys::Key::Left: Press(machine_, LeftKey); break;
+    case host::TerminalKeys::Key::Right: Press(machine_, RightKey); break;
+    case host::TerminalKeys::Key::Digit: Press(machine_, DigitKey(keys_.LastDigit())); break;
     default: break;
   }
   if (view_)
@@ -35,10 +51,7 @@ void LivePlayer::OnClockAdvanced(machine::Ticks now) {
 void LivePlayer::StopTheProgram() {
   if (stopping_) return;
   stopping_ = true;
-  machine::InputEvent press;
-  press.time = machine_.Now();
-  press.key = EscapeKey;
-  machine_.ScheduleInput(press);
+  Press(machine_, EscapeKey);
 }
 
 // The whole machine stands still until Space again; the pacer starts afresh after.

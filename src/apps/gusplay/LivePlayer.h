@@ -13,6 +13,11 @@
 
 namespace app {
 
+// A key typed on the PC's keyboard now, for the program to read.
+void Press(machine::Machine& machine, machine::Keystroke key);
+// The key of a digit on the keyboard's top row.
+machine::Keystroke DigitKey(int digit);
+
 class LivePlayer final : public machine::MachineListener {
  public:
   LivePlayer(machine::Machine& machine, StatusLine& status, std::ostream& err);

@@ -106,6 +106,8 @@ int main(int argc, char** argv) {
     config.dos.served.push_back({dosName, traces.back()->TemporaryPath(), nullptr, 0, true});
   }
   machine::Machine machine(config);
+  // --mute: the program's mute keys, typed before it starts playing.
+  for (const int channel : options->mutedChannels) app::Press(machine, app::DigitKey(channel));
   // The song's own end, or `--seconds` of music from the player's first tick; never past the longest song.
   machine.SetTimeLimit(app::LongestSongSeconds * machine::PitHz);
   app::SongStart song(machine, options->length);

@@ -28,6 +28,15 @@ TerminalKeys::Key TerminalKeys::Poll() {
   if (count <= 0) return Key::None;
   if (bytes[0] == ' ') return Key::Space;
   if (bytes[0] == 'q' || bytes[0] == 'Q') return Key::Quit;
+  if (bytes[0] >= '0' && bytes[0] <= '9') {
+    digit_ = bytes[0] - '0';
+    return Key::Digit;
+  }
+  // The arrows as terminals send them: ESC [ D and ESC [ C, or ESC O D and ESC O C.
+  if (count == 3 && bytes[0] == 0x1B && (bytes[1] == '[' || bytes[1] == 'O')) {
+    if (bytes[2] == 'D') return Key::Left;
+    if (bytes[2] == 'C') return Key::Right;
+  }
   if (bytes[0] == 0x1B) return count == 1 ? Key::Escape : Key::Other;
   return Key::Other;
 }

@@ -7,7 +7,8 @@ namespace host {
 
 class TerminalKeys {
  public:
-  enum class Key { None, Space, Escape, Quit, Other };  // Quit: q or Q
+  // Quit: q or Q; Left and Right: the arrows; Digit: 0 to 9 (LastDigit says which).
+  enum class Key { None, Space, Escape, Quit, Left, Right, Digit, Other };
 
   TerminalKeys();
   ~TerminalKeys();
@@ -17,9 +18,11 @@ class TerminalKeys {
   // The next key typed, without waiting. An escape sequence (an arrow key,
   // a function key) is one Other key, not an Escape.
   Key Poll();
+  int LastDigit() const { return digit_; }
 
  private:
   bool raw_ = false;
+  int digit_ = 0;
   termios saved_{};
 };
 

@@ -28,7 +28,35 @@ bool SwitchGiven(std::uint16_t programPrefix, char letter) {
   return false;
 }
 
-bool EscapePressed() { return pc::BiosKeystrokeWaiting() && pc::BiosReadKeystroke().scan == EscapeScan; }
+constexpr std::uint8_t LeftScan = 0x4B, RightScan = 0x4D;
+
+// Moves the song to `position` as a break to it would: the next row tick
+// starts that position's pattern at row 0.
+void SeekTo(int position) {
+  if (position < 0 || position >= music::Header.SongLength) return;
+  pc::DisableInterrupts();
+  music::Player.OrderPosition = static_cast<std::uint16_t>(position);
+  music::Player.Row = 64;
+  music::Player.BreakRow = 0;
+  ForgetPlayedPositions();
+  pc::EnableInterrupts();
+}
+
+// The keys of a player, all that wait: Left and Right go a song position
+// back or on, 1 to 8 mute or unmute that channel. Returns true for Escape,
+// which ends the play.
+bool TakeKeys() {
+  while (pc::BiosKeystrokeWaiting()) {
+    const pc::Keystroke key = pc::BiosReadKeystroke();
+    const int position = LastTick.Position & 0x7F;
+    if (key.scan == EscapeScan) return true;
+    if (key.scan == LeftScan) SeekTo(position - 1);
+    if (key.scan == RightScan) SeekTo(position + 1);
+    if (key.character >= '1' && key.character < '1' + music::ChannelCount)
+      music::MutedChannels = static_cast<std::uint8_t>(music::MutedChannels ^ 1 << (key.character - '1'));
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -52,7 +80,7 @@ void PlayModule() {
   }
   music::StartPlayer();
   WatchPlayer();
-  while (!SongOver && !EscapePressed()) pc::Halt();
+  while (!SongOver && !TakeKeys()) pc::Halt();
   music::StopPlayer();
   music::FreeModule();
   CloseTraces();

@@ -50,11 +50,15 @@ void WatchedInterrupt() {
 
 }  // namespace
 
+void ForgetPlayedPositions() {
+  Return = {};
+  for (bool& played : PositionPlayed) played = false;
+}
+
 void WatchPlayer() {
   LastTick = {};
-  Return = {};
   SongOver = false;
-  for (bool& played : PositionPlayed) played = false;
+  ForgetPlayedPositions();
   pc::DisableInterrupts();
   InterruptsSeen = music::MillisecondCounter;
   pc::SetVector(pc::pic::TimerVector, WatchedInterrupt);

@@ -35,6 +35,9 @@ extern bool SongOver;
 inline constexpr std::uint32_t LoopTailInterrupts =
     (2 * pc::pit::InputHz + music::MillisecondDivisor - 1) / music::MillisecondDivisor;
 
+// A seek: no position counts as played any more, so the song's return is looked for afresh.
+void ForgetPlayedPositions();
+
 // Puts the watching handler in front of the player's, right after StartPlayer.
 // StopPlayer restores the vector the player saved, which takes it out again.
 void WatchPlayer();

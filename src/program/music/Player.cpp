@@ -49,6 +49,7 @@ void MoveVoice(const ChannelState& channel) {
 PlayerState Player;
 ChannelState Channels[MaxChannels];
 std::uint32_t MillisecondCounter = 0;
+std::uint8_t MutedChannels = 0;
 
 std::uint32_t TickIncrementFor(std::uint16_t ticksPerSecond) {
   const std::uint32_t high = ticksPerSecond * 65536u / 1000;
@@ -124,7 +125,7 @@ void FadeStage() {
                         (channel.Trigger == TriggerInstrument && ChangesInstrument(channel)) ||
                         (channel.Trigger == TriggerNone && channel.StartOffset != 0);
     if (!fading) continue;
-    RampVoiceVolume(ScaledVolume(channel.PreviousVolume), VolumeTable[0]);
+    if (!(MutedChannels >> c & 1)) RampVoiceVolume(ScaledVolume(channel.PreviousVolume), VolumeTable[0]);
     channel.PreviousVolume = 0;
   }
 }
@@ -151,7 +152,10 @@ void UpdateStage() {
     } else if (channel.Trigger == TriggerNone && channel.StartOffset != 0) {
       MoveVoice(channel);
     }
-    SetVoiceVolume(ScaledVolume(channel.PreviousVolume), ScaledVolume(channel.Volume));
+    if (MutedChannels >> c & 1)
+      SetVoiceVolume(VolumeTable[0], VolumeTable[0]);
+    else
+      SetVoiceVolume(ScaledVolume(channel.PreviousVolume), ScaledVolume(channel.Volume));
     WriteRegister16(pc::gf1::FrequencyControl, channel.Frequency);
   }
   // All new notes of the tick start together.

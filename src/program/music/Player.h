@@ -69,6 +69,9 @@ inline constexpr std::uint16_t MillisecondDivisor = 1193;
 // 0: one a millisecond. Each access from the main flow is one whole 32-bit
 // access, which the interrupt cannot split.
 extern std::uint32_t MillisecondCounter;
+// Channels the card stages keep silent, bit c for channel c: what a player's
+// mute keys set. The song logic goes on as ever; only the voice is not heard.
+extern std::uint8_t MutedChannels;
 
 void SetPlayerDefaults();
 void StartPlayer();
