@@ -26,6 +26,10 @@ constexpr host::OptionSpec<GusplayOptions> GusplayTable[] = {
      "start with these channels muted, such as 2,4 (keys 1-8\n"
      "mute and unmute while it plays)",
      [](GusplayOptions& o, const OptionValue& v) { o.muteList = v.text; }},
+    {"--quiet", "-q", Kind::None, nullptr, 0, 0, nullptr,
+     "show nothing while it plays or renders; only what went\n"
+     "wrong is said",
+     [](GusplayOptions& o, const OptionValue&) { o.quiet = true; }},
     {"--info", nullptr, Kind::None, nullptr, 0, 0, nullptr, "say what the module is (title, song, samples) and stop",
      [](GusplayOptions& o, const OptionValue&) { o.info = true; }},
     {"--force", nullptr, Kind::None, nullptr, 0, 0, nullptr,

@@ -20,6 +20,7 @@ struct GusplayOptions {
   machine::Ticks fade = 2 * machine::PitHz;  // --fade: how long a render fades out at its end
   std::string muteList;                      // --mute as given: channels such as "2,4"
   std::vector<int> mutedChannels;            // the same, read: channel numbers from 1
+  bool quiet = false;                        // --quiet: no info block, view or status line; only what went wrong
   bool info = false;                         // --info: say what the module is, and play nothing
   bool force = false;                        // --force: play a file that does not look like a MOD, as the program would
   bool help = false;

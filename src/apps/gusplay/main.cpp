@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     known = notModule.empty();
-    if (known) app::PrintModuleInfo(said, options->moduleFile, info);
+    if (known && (!options->quiet || options->info)) app::PrintModuleInfo(said, options->moduleFile, info);
     if (options->info) return 0;
   } else if (options->info) {
     std::cerr << "gusplay: " << host::Printable(options->moduleFile) << ": " << std::strerror(errno) << '\n';
@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
   host::CatchStopSignals();
 
   const bool rendering = !options->wavFile.empty();
-  app::StatusLine status(rendering ? std::cerr : std::cout, isatty(rendering ? STDERR_FILENO : STDOUT_FILENO) != 0);
+  app::StatusLine status(rendering ? std::cerr : std::cout,
+                         !options->quiet && isatty(rendering ? STDERR_FILENO : STDOUT_FILENO) != 0);
   std::unique_ptr<app::Rendering> renderer;
   std::unique_ptr<app::TrackerView> view;
   std::unique_ptr<app::LivePlayer> live;
@@ -128,7 +129,7 @@ int main(int argc, char** argv) {
     machine.AddListener(*renderer);
   } else {
     live = std::make_unique<app::LivePlayer>(machine, status, std::cerr);
-    if (known && isatty(STDOUT_FILENO)) {
+    if (known && !options->quiet && isatty(STDOUT_FILENO)) {
       view = std::make_unique<app::TrackerView>(info, std::cout, host::TerminalColumns(STDOUT_FILENO));
       live->ShowIn(*view);
     }
@@ -169,8 +170,9 @@ int main(int argc, char** argv) {
   if (rendering) {
     // Without --seconds the program ends itself only when its song has come back round.
     const bool looped = !options->length && ended.reason == machine::RunEnded::Reason::Terminated;
-    std::cerr << "gusplay: " << host::Printable(options->wavFile) << ": " << Duration(song.MusicTime(machine.Now()))
-              << " of sound in " << wall << " s" << (looped ? ", to the song's loop and 2 s past it" : "") << '\n';
+    if (!options->quiet)
+      std::cerr << "gusplay: " << host::Printable(options->wavFile) << ": " << Duration(song.MusicTime(machine.Now()))
+                << " of sound in " << wall << " s" << (looped ? ", to the song's loop and 2 s past it" : "") << '\n';
     if (ended.reason == machine::RunEnded::Reason::Stopped) {
       std::cerr << "gusplay: stopped by a signal; the file holds what was rendered until then\n";
       return host::SignalStatus;
