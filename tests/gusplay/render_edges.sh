@@ -6,12 +6,8 @@
 #   render_edges.sh GUSPLAY MAKE_MODULE KORVO2 WORK
 set -euo pipefail
 gusplay=$1 make_module=$2 korvo2=$3 work=$4
+. "$(dirname "$0")/../support/checks.sh"
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
-failed=0
-fail() {
-  echo "FAIL: $*" >&2
-  failed=1
-}
 peak() { sox "$1" -n trim "$2" "$3" stat 2>&1 | sed -n 's/^Maximum amplitude: *//p'; }
 above() { [ "$(echo "$1 > $2" | bc -l)" -eq 1 ]; }
 

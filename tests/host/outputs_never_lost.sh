@@ -6,21 +6,8 @@
 #   outputs_never_lost.sh INVITE GUSPLAY MODULE WORK
 set -euo pipefail
 invite=$1 gusplay=$2 module=$3 work=$4
+. "$(dirname "$0")/../support/checks.sh"
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
-failed=0
-fail() {
-  echo "FAIL: $*" >&2
-  failed=1
-}
-
-# STATUS WORDS -- COMMAND...: the command ends with STATUS and says WORDS.
-expect() {
-  local want=$1 words=$2 status=0
-  shift 3
-  timeout -k 2 60 "$@" > out.txt 2> err.txt || status=$?
-  [ "$status" -eq "$want" ] || fail "$* ended with $status, not $want: $(cat err.txt)"
-  grep -q -- "$words" err.txt || fail "$* did not say \"$words\": $(cat err.txt)"
-}
 
 # The sound a WAV's header counts, in whole seconds, after checking it against the file's size.
 wav_seconds() {

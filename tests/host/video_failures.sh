@@ -5,22 +5,8 @@
 #   video_failures.sh INVITE WORK
 set -euo pipefail
 invite=$1 work=$2
+. "$(dirname "$0")/../support/checks.sh"
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
-failed=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failed=1
-}
-
-# EXPECTED-STATUS WORDS-IN-MESSAGE -- COMMAND...: runs it with a time limit of 20 s.
-expect() {
-  local want=$1 words=$2 status=0
-  shift 3
-  timeout -k 2 20 "$@" > out.txt 2> err.txt || status=$?
-  [ "$status" -eq "$want" ] || fail "$* ended with $status, not $want: $(cat err.txt)"
-  grep -q -- "$words" err.txt || fail "$* did not say \"$words\": $(cat err.txt)"
-}
 
 # Nothing named like a temporary video is left in the folder.
 no_partial() {
