@@ -95,7 +95,7 @@ int ReportEnd(const Show& show, const machine::Machine& machine, const machine::
   }
   const TextScreen screen = TextScreen::Of(machine);
   out << RenderForStdout(screen, terminal, terminal ? TerminalColumns(STDOUT_FILENO) : 80) << std::flush;
-  if (!out) {  // a full device, a closed pipe: the end screen is an output too
+  if (!out) {  // a full device: the end screen is an output too
     err << name << ": cannot write the end screen to standard output\n";
     if (lost.empty()) lost = "standard output";
   }
