@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gusplay/GusplayOptions.h"
-#include "gusplay/ModuleInfo.h"
+#include "modfile/ModuleInfo.h"
 #include "gusplay/TrackerView.h"
 #include "modplayer/SongWatch.h"
 #include "modplayer/Traces.h"
@@ -223,8 +223,8 @@ TEST(ModuleInfo, ModulesAreToldFromOtherFiles) {
       {KORVO2_MOD, "", 4},
   };
   for (const auto& c : cases) {
-    app::ModuleInfo info;
-    const std::string reason = app::ReadModuleInfo(c.path, info);
+    host::ModuleInfo info;
+    const std::string reason = host::ReadModuleInfo(c.path, info);
     if (*c.reason == 0) {
       EXPECT_EQ(reason, "") << c.path;
       EXPECT_EQ(info.channels, c.channels) << c.path;
@@ -264,8 +264,8 @@ TEST(TrackerView, ThePlayingRowFitsTheTerminal) {
   const std::vector<std::uint8_t> bytes = builder.Bytes();
   std::ofstream(file, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  app::ModuleInfo info;
-  ASSERT_EQ(app::ReadModuleInfo(file.string(), info), "");
+  host::ModuleInfo info;
+  ASSERT_EQ(host::ReadModuleInfo(file.string(), info), "");
   machine::Machine machine(machine::MachineConfig{});
   const std::string status = "position 0/1  pattern 0  row 12  speed  6   50 ticks/s  0:01.0";
   const struct {

@@ -48,7 +48,8 @@ std::string NoteName(int period) {
   return Names[index % 12] + std::to_string(index / 12 + 1);
 }
 
-TrackerView::TrackerView(const ModuleInfo& info, std::ostream& out, int width) : info_(info), out_(out), width_(width) {
+TrackerView::TrackerView(const host::ModuleInfo& info, std::ostream& out, int width)
+    : info_(info), out_(out), width_(width) {
   cellWidth_ = 3;
   for (const int cell : {10, 6})
     if (RowNumberWidth + info.channels * (cell + 1) <= width) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "gusplay/ModuleInfo.h"
 #include "machine/Gf1.h"
+#include "modfile/ModuleInfo.h"
 
 namespace app {
 
@@ -29,7 +29,7 @@ class TrackerView {
  public:
   static constexpr int RowsAround = 4;  // rows shown above and below the playing one
 
-  TrackerView(const ModuleInfo& info, std::ostream& out, int width);
+  TrackerView(const host::ModuleInfo& info, std::ostream& out, int width);
   // Draws the view for the program's status line and the card's voices now.
   void Show(const std::string& status, const machine::Gf1& card);
   // The lines the view would draw, without drawing them.
@@ -40,7 +40,7 @@ class TrackerView {
  private:
   std::string Cell(int pattern, int row, int channel) const;
 
-  const ModuleInfo& info_;
+  const host::ModuleInfo& info_;
   std::ostream& out_;
   int width_;
   int cellWidth_;  // 10: note, instrument and effect; 6: note and instrument; 3: the note

@@ -16,9 +16,9 @@
 #include "control/StartUp.h"
 #include "gusplay/GusplayOptions.h"
 #include "gusplay/LivePlayer.h"
-#include "gusplay/ModuleInfo.h"
 #include "gusplay/Outputs.h"
 #include "machine/Machine.h"
+#include "modfile/ModuleInfo.h"
 #include "modplayer/PlayModule.h"
 #include "modplayer/Traces.h"
 #include "run/RunReport.h"
@@ -57,17 +57,17 @@ int main(int argc, char** argv) {
   // (the program would load it as 15 instruments of silence). A file that
   // cannot be read is left to the program, which says so in its own words.
   std::ostream& said = options->wavFile == "/dev/stdout" ? std::cerr : std::cout;
-  app::ModuleInfo info;
+  host::ModuleInfo info;
   bool known = false;
   if (std::ifstream(options->moduleFile)) {
-    const std::string notModule = app::ReadModuleInfo(options->moduleFile, info);
+    const std::string notModule = host::ReadModuleInfo(options->moduleFile, info);
     if (!notModule.empty() && !options->force) {
       std::cerr << "gusplay: " << host::Printable(options->moduleFile) << ": not a MOD file (" << notModule
                 << "); --force plays it as the invitation's player would\n";
       return 2;
     }
     known = notModule.empty();
-    if (known && (!options->quiet || options->info)) app::PrintModuleInfo(said, options->moduleFile, info);
+    if (known && (!options->quiet || options->info)) host::PrintModuleInfo(said, options->moduleFile, info);
     if (options->info) return 0;
   } else if (options->info) {
     std::cerr << "gusplay: " << host::Printable(options->moduleFile) << ": " << std::strerror(errno) << '\n';

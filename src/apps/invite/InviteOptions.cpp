@@ -1,9 +1,11 @@
 #include "invite/InviteOptions.h"
 
+#include <fstream>
 #include <iostream>
 
 #include "cli/OptionTable.h"
 #include "machine/Dos.h"
+#include "modfile/ModuleInfo.h"
 #include "terminal/Printable.h"
 
 namespace app {
@@ -118,6 +120,14 @@ std::string InviteHelp() {
          "module does not load (File or path not found!, Not enough memory!); 3 after\n"
          "--seconds; 4 when a recording, the video or standard output lost anything;\n"
          "130 after Ctrl+C or SIGTERM.\n";
+}
+
+void WarnOfAnOddModule(const Options& options) {
+  if (options.moduleFile.empty() || !std::ifstream(options.moduleFile)) return;  // the program says what is missing
+  host::ModuleInfo info;
+  if (const std::string reason = host::ReadModuleInfo(options.moduleFile, info); !reason.empty())
+    std::cerr << "invite: " << host::Printable(options.moduleFile) << " does not look like a MOD file (" << reason
+              << "); the program loads it as it is\n";
 }
 
 std::optional<Options> InviteOptions(int argc, char** argv, int& status) {

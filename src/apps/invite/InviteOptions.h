@@ -16,5 +16,8 @@ std::string InviteHelp();
 // invite's command line. Without options to run with (a bad option, --help,
 // --version) the message has been printed and `status` says how to exit.
 std::optional<host::Options> InviteOptions(int argc, char** argv, int& status);
+// --module with a file that cannot be a MOD: said on standard error; the
+// program still loads it, as it loads anything.
+void WarnOfAnOddModule(const host::Options& options);
 
 }  // namespace app

@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
   const auto options = app::InviteOptions(argc, argv, status);
   if (!options) return status;
   if (options->headless) {
+    app::WarnOfAnOddModule(*options);
     host::CatchStopSignals();
     return host::RunHeadless(*options, app::InvitationShow(*options), std::cout, std::cerr, isatty(STDOUT_FILENO) != 0);
   }

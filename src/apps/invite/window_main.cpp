@@ -12,5 +12,6 @@ int main(int argc, char** argv) {
   int status = 0;
   const auto options = app::InviteOptions(argc, argv, status);
   if (!options) return status;
+  app::WarnOfAnOddModule(*options);
   return host::RunInWindow(*options, app::InvitationShow(*options), std::cout, std::cerr, isatty(STDOUT_FILENO) != 0);
 }

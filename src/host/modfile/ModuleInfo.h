@@ -1,5 +1,5 @@
 #pragma once
-// What a MOD file says of itself, read by gusplay before it plays it: the
+// What a MOD file says of itself, read by a host before the program plays it: the
 // title, the signature and what it means, the song, and the samples. A
 // 15-instrument MOD has no signature, so any file would load as one; the
 // format's own limits tell a module from something else.
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace host {
 
 struct SampleInfo {
   int number = 0;  // 1 to 31
@@ -33,4 +33,4 @@ std::string ReadModuleInfo(const std::string& path, ModuleInfo& info);
 // The block gusplay prints before it plays: `loopSeconds` when known.
 void PrintModuleInfo(std::ostream& out, const std::string& path, const ModuleInfo& info);
 
-}  // namespace app
+}  // namespace host

@@ -1,4 +1,4 @@
-#include "gusplay/ModuleInfo.h"
+#include "modfile/ModuleInfo.h"
 
 #include <sys/stat.h>
 
@@ -11,7 +11,7 @@
 
 #include "terminal/Printable.h"
 
-namespace app {
+namespace host {
 namespace {
 
 constexpr std::size_t OldHeaderBytes = 600, HeaderBytes = 1084, SignatureOffset = 1080;
@@ -87,7 +87,7 @@ std::string ReadModuleInfo(const std::string& path, ModuleInfo& info) {
 }
 
 void PrintModuleInfo(std::ostream& out, const std::string& path, const ModuleInfo& info) {
-  out << host::Printable(path) << ": \"" << info.title << "\", "
+  out << Printable(path) << ": \"" << info.title << "\", "
       << (info.signature.empty() ? "no signature" : "signature " + info.signature) << ": " << info.channels
       << " channels, " << info.instruments << " instruments\n"
       << "  song: " << info.songLength << " positions, restart at " << info.restart << ", " << info.patterns
@@ -103,4 +103,4 @@ void PrintModuleInfo(std::ostream& out, const std::string& path, const ModuleInf
   }
 }
 
-}  // namespace app
+}  // namespace host
