@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "gusplay/GusplayOptions.h"
-#include "modfile/ModuleInfo.h"
 #include "gusplay/TrackerView.h"
+#include "modfile/ModuleInfo.h"
 #include "modplayer/SongWatch.h"
 #include "modplayer/Traces.h"
 #include "music/Player.h"
@@ -51,6 +51,8 @@ TEST(GusplayOptions, MistakesAreNamed) {
       {{"--seconds", "21601", "a.mod"}, "up to 21600"},
       {{"--card-port", "270", "a.mod"}, "--card-port: '270'"},
       {{"--loud", "a.mod"}, "unknown option '--loud'"},
+      {{"--mute", "2,9", "a.mod"}, "--mute: '9' is not a channel from 1 to 8"},
+      {{"--mute", "2,,4", "a.mod"}, "--mute: '' is not a channel"},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -1,7 +1,5 @@
 #include "gusplay/GusplayOptions.h"
 
-#include <algorithm>
-
 #include "cli/FrameList.h"
 #include "cli/OptionTable.h"
 
@@ -72,16 +70,14 @@ std::optional<GusplayOptions> ParseGusplayOptions(const std::vector<std::string>
     return std::nullopt;
   }
   options.moduleFile = files[0];
-  for (std::size_t start = 0; !options.muteList.empty() && start <= options.muteList.size();) {
-    const std::size_t comma = std::min(options.muteList.find(',', start), options.muteList.size());
-    const std::string item = options.muteList.substr(start, comma - start);
+  for (const std::string& item :
+       options.muteList.empty() ? std::vector<std::string>{} : host::SplitAtCommas(options.muteList)) {
     const auto channel = host::ParseNumber(item);
     if (!channel || *channel < 1 || *channel > 8) {
       *error = "--mute: '" + item + "' is not a channel from 1 to 8";
       return std::nullopt;
     }
     options.mutedChannels.push_back(static_cast<int>(*channel));
-    start = comma + 1;
   }
   return options;
 }

@@ -1,14 +1,37 @@
 #include "capture/PartialFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <random>
 
 namespace host {
 
-PartialFile::PartialFile(std::string path) : path_(std::move(path)), temporary_(path_ + ".partial-XXXXXX") {
+namespace {
+
+// A new file at `path` + ".partial-" + six random letters and digits, made
+// only if no file has that name, with the mode a new file gets (0666 less
+// the umask, which open applies: no global state is touched, so writer
+// threads may make theirs at the same time). Returns its descriptor, or -1.
+int CreateUnique(const std::string& path, std::string& made) {
+  static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static thread_local std::mt19937 random{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof Letters - 2);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    made = path + ".partial-";
+    for (int i = 0; i < 6; ++i) made += Letters[pick(random)];
+    const int fd = open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+}  // namespace
+
+PartialFile::PartialFile(std::string path) : path_(std::move(path)) {
   struct stat existing {};
   if (lstat(path_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
     direct_ = true;
@@ -17,15 +40,12 @@ PartialFile::PartialFile(std::string path) : path_(std::move(path)), temporary_(
     if (!file_) problem_ = "cannot write " + path_ + ": " + std::strerror(errno);
     return;
   }
-  const int fd = mkstemp(temporary_.data());
+  const int fd = CreateUnique(path_, temporary_);
   if (fd < 0) {
     problem_ = "cannot write " + path_ + ": " + std::strerror(errno);
     temporary_.clear();
     return;
   }
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
   file_ = fdopen(fd, "wb");
   if (!file_) {
     problem_ = "cannot write " + path_ + ": " + std::strerror(errno);

@@ -80,11 +80,10 @@ void WavWriter::Flush() {
 void WavWriter::Write(const std::int16_t* samples, std::size_t count) {
   if (!problem_.empty() || count == 0) return;
   count = std::min<std::size_t>(count, (MaxDataBytes - dataBytes_) / 2);
-  for (std::size_t i = 0; i < count; ++i) {
-    const auto sample = static_cast<std::uint16_t>(samples[i]);
-    buffer_.push_back(static_cast<std::uint8_t>(sample));
-    buffer_.push_back(static_cast<std::uint8_t>(sample >> 8));
-  }
+  // Little-endian 16-bit samples, as WAV files hold them.
+  const std::size_t at = buffer_.size();
+  buffer_.resize(at + count * 2);
+  for (std::size_t i = 0; i < count; ++i) Put16(&buffer_[at + 2 * i], static_cast<std::uint16_t>(samples[i]));
   dataBytes_ += static_cast<std::uint32_t>(count * 2);
   if (buffer_.size() >= BufferBytes) Flush();
 }

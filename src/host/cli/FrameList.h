@@ -19,5 +19,7 @@ class FrameList {
 
 // A whole decimal (or, with `base`, other) number, all of `text`.
 std::optional<std::uint64_t> ParseNumber(const std::string& text, int base = 10);
+// The items of a list such as "2,4" ("" is one empty item).
+std::vector<std::string> SplitAtCommas(const std::string& text);
 
 }  // namespace host
