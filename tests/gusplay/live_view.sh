@@ -17,9 +17,9 @@ fail() {
 tmux -S "$socket" new-session -d -x 100 -y 40 \
   "SDL_AUDIODRIVER=dummy '$gusplay' --trace '$work/rows.tsv' '$module'; echo \$? > '$work/status'; sleep 30"
 sleep 4
-tmux -S "$socket" capture-pane -p > "$work/first.txt"
+tmux -S "$socket" capture-pane -p -J > "$work/first.txt"
 sleep 0.5
-tmux -S "$socket" capture-pane -p > "$work/second.txt"
+tmux -S "$socket" capture-pane -p -J > "$work/second.txt"
 tmux -S "$socket" send-keys Right
 sleep 1
 tmux -S "$socket" send-keys q
