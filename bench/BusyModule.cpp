@@ -36,7 +36,7 @@ std::vector<std::int8_t> SampleData(int instrument) {
 
 }  // namespace
 
-std::vector<std::uint8_t> BusyModule(int channels) {
+std::vector<std::uint8_t> BusyModule(int channels, int variant) {
   std::vector<std::uint8_t> out(20, 0);
   std::vector<std::vector<std::int8_t>> samples;
   for (int i = 0; i < 31; ++i) {
@@ -44,14 +44,14 @@ std::vector<std::uint8_t> BusyModule(int channels) {
     if (i < Instruments) samples.push_back(SampleData(i));
     const std::size_t words = i < Instruments ? samples.back().size() / 2 : 0;
     Word(out, words);
-    out.push_back(0);                         // finetune
-    out.push_back(i < Instruments ? 48 : 0);  // volume
-    Word(out, 0);                             // loop start
-    Word(out, i < 3 ? words : 1);             // loop length: the whole sample, or none
+    out.push_back(0);                                                                        // finetune
+    out.push_back(static_cast<std::uint8_t>(i < Instruments ? 48 - 4 * (variant % 8) : 0));  // volume
+    Word(out, 0);                                                                            // loop start
+    Word(out, i < 3 ? words : 1);  // loop length: the whole sample, or none
   }
   out.push_back(Patterns);
   out.push_back(0);
-  for (int i = 0; i < 128; ++i) out.push_back(static_cast<std::uint8_t>(i < Patterns ? i : 0));
+  for (int i = 0; i < 128; ++i) out.push_back(static_cast<std::uint8_t>(i < Patterns ? (i + variant) % Patterns : 0));
   const std::string signature = channels == 4 ? "M.K." : std::to_string(channels) + "CHN";
   out.insert(out.end(), signature.begin(), signature.end());
   // Effects that keep the song logic busy on every tick, each with its parameter.
@@ -69,6 +69,10 @@ std::vector<std::uint8_t> BusyModule(int channels) {
           cell[1] = static_cast<std::uint8_t>(period);
           cell[2] = static_cast<std::uint8_t>((instrument & 0x0F) << 4 | effect[0]);
           cell[3] = effect[1];
+          if (variant > 0 && row == 0 && c == 0) {
+            cell[2] = static_cast<std::uint8_t>((cell[2] & 0xF0) | 0xF);
+            cell[3] = static_cast<std::uint8_t>(3 + (variant + p) % 5);
+          }
         }
         out.insert(out.end(), cell, cell + 4);
       }

@@ -24,7 +24,7 @@ TEST(GusplayOptions, AcceptedForms) {
       {"-o", "x.wav", "--seconds=2.5", "--card-port", "240", "--trace", "r.tsv", "--trace-channels", "c.tsv", "a.mod"},
       &error);
   ASSERT_TRUE(options) << error;
-  EXPECT_EQ(options->moduleFile, "a.mod");
+  EXPECT_EQ(options->moduleFiles, std::vector<std::string>{"a.mod"});
   EXPECT_EQ(options->wavFile, "x.wav");
   EXPECT_EQ(options->length, 2982955u);
   EXPECT_EQ(options->cardPort, 0x240);
@@ -36,6 +36,28 @@ TEST(GusplayOptions, AcceptedForms) {
   EXPECT_TRUE(options->wavFile.empty());
   EXPECT_TRUE(app::ParseGusplayOptions({"--help"}, &error)->help);
   EXPECT_EQ(app::ParseGusplayOptions({"--output=y.wav", "-"}, &error)->wavFile, "y.wav");  // "-" is a file name
+  options = app::ParseGusplayOptions({"--gain", "-6", "--loop", "3", "--start", "5", "a.mod", "b.mod"}, &error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->gain, -6);
+  EXPECT_EQ(options->loops, 3);
+  EXPECT_EQ(options->startPosition, 5);
+  EXPECT_EQ(options->moduleFiles.size(), 2u);
+  EXPECT_EQ(app::ParseGusplayOptions({"--gain=+20", "a.mod"}, &error)->gain, 20);
+}
+
+// -o with a folder: each module into its own WAV there, named for the module.
+TEST(GusplayOptions, RendersIntoAFolder) {
+  const std::string folder = ::testing::TempDir() + "gusplay-folder";
+  std::filesystem::create_directories(folder);
+  std::string error;
+  const auto options = app::ParseGusplayOptions({"-o", folder, "songs/intro.mod", "mod.theme", "end.MOD"}, &error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(app::WavFileFor(*options, "songs/intro.mod"), folder + "/intro.wav");
+  EXPECT_EQ(app::WavFileFor(*options, "mod.theme"), folder + "/mod.theme.wav");
+  EXPECT_EQ(app::WavFileFor(*options, "end.MOD"), folder + "/end.wav");
+  EXPECT_EQ(app::WavFileFor(*app::ParseGusplayOptions({"-o", "x.wav", "a.mod"}, &error), "a.mod"), "x.wav");
+  EXPECT_FALSE(app::ParseGusplayOptions({"-o", folder, "a/x.mod", "b/x.mod"}, &error));
+  EXPECT_NE(error.find("x.wav"), std::string::npos) << error;
 }
 
 TEST(GusplayOptions, MistakesAreNamed) {
@@ -44,7 +66,16 @@ TEST(GusplayOptions, MistakesAreNamed) {
     const char* message;
   } cases[] = {
       {{}, "which module?"},
-      {{"a.mod", "b.mod"}, "one module at a time, not 2"},
+      {{"--trace", "r.tsv", "a.mod", "b.mod"}, "--trace takes one module, not 2"},
+      {{"-o", "-", "a.mod", "b.mod"}, "-o - takes one module"},
+      {{"-o", "not-a-folder.wav", "a.mod", "b.mod"}, "not-a-folder.wav is not a folder"},
+      {{"--loop-forever", "-o", "x.wav", "a.mod"}, "give --seconds too"},
+      {{"--loop", "100", "a.mod"}, "--loop: '100'"},
+      {{"--start", "128", "a.mod"}, "--start: '128'"},
+      {{"--gain", "21", "a.mod"}, "--gain: '21' is not a whole number of decibels from -40 to +20"},
+      {{"--gain", "-41", "a.mod"}, "--gain: '-41'"},
+      {{"--gain", "3dB", "a.mod"}, "--gain: '3dB'"},
+      {{"--gain", "", "a.mod"}, "--gain: ''"},
       {{"-o"}, "-o needs a value"},
       {{"-o", "", "a.mod"}, "-o needs a file name"},
       {{"--seconds", "0", "a.mod"}, "--seconds: '0' is not"},

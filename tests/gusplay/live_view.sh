@@ -1,42 +1,74 @@
 #!/usr/bin/env bash
-# gusplay live on a terminal (a tmux pane of 100 x 40, the sound through
-# SDL's dummy driver): the module's info block, the tracker view whose marked
-# row is the row the status line names, meters that move, Right moving the
-# song on a position (the row trace shows position 1 begun at row 0 well
-# before position 0's 7.7 s are over), and q ending it with status 0.
-#   live_view.sh GUSPLAY MODULE WORK
+# gusplay live on a terminal (tmux panes of 100 x 40, the sound through SDL's
+# dummy driver), as a musician uses it.
+# korvo2.mod alone: the info block with the length to the loop, the tracker
+# view whose marked row is the row the status line names, meters that move,
+# Right twice moving the song on two positions (the row trace shows position
+# 2 begun at row 0 well before position 0's 7.7 s are over), + raising the
+# gain, and q ending it with status 0.
+# A 6-channel module then korvo2.mod: six channel columns, n going on to the
+# next file (its info block follows), q ending both with status 0.
+#   live_view.sh GUSPLAY MAKE_MODULE KORVO2 WORK
 set -euo pipefail
-gusplay=$1 module=$2 work=$3
+gusplay=$1 make_module=$2 korvo2=$3 work=$4
+. "$(dirname "$0")/../support/checks.sh"
 rm -rf "$work" && mkdir -p "$work"
+"$make_module" 6 "$work/busy6.mod"
 socket="$work/tmux"
-fail() {
-  echo "FAIL: $*" >&2
-  tmux -S "$socket" kill-server 2> /dev/null || true
-  exit 1
+# Reads the pane, wrapped lines joined.
+pane() { tmux -S "$socket" capture-pane -p -J > "$work/$1.txt"; }
+keys() { tmux -S "$socket" send-keys "$@"; }
+# COMMAND: starts it in a fresh pane; its status goes to $work/status.
+start() {
+  rm -f "$work/status"
+  tmux -S "$socket" new-session -d -x 100 -y 40 "SDL_AUDIODRIVER=dummy $1; echo \$? > '$work/status'; sleep 30"
 }
-tmux -S "$socket" new-session -d -x 100 -y 40 \
-  "SDL_AUDIODRIVER=dummy '$gusplay' --trace '$work/rows.tsv' '$module'; echo \$? > '$work/status'; sleep 30"
+finish() {
+  for _ in $(seq 50); do [ -s "$work/status" ] && break; sleep 0.1; done
+  tmux -S "$socket" kill-server 2> /dev/null || true
+  [ "$(cat "$work/status" 2> /dev/null)" = 0 ] || fail "q ended gusplay with status $(cat "$work/status" 2> /dev/null)"
+}
+
+start "'$gusplay' --trace '$work/rows.tsv' '$korvo2'"
 sleep 4
-tmux -S "$socket" capture-pane -p -J > "$work/first.txt"
+pane first
 sleep 0.5
-tmux -S "$socket" capture-pane -p -J > "$work/second.txt"
-tmux -S "$socket" send-keys Right
+pane second
+keys Right Right + +
 sleep 1
-tmux -S "$socket" send-keys q
-for _ in $(seq 50); do [ -s "$work/status" ] && break; sleep 0.1; done
-tmux -S "$socket" kill-server 2> /dev/null || true
+pane turned
+keys q
+finish
 
 grep -q 'signature M.K.: 4 channels, 31 instruments' "$work/first.txt" || fail "no info block: $(cat "$work/first.txt")"
+grep -q '18 positions, restart at 2, 13 patterns, 2:19.2 to its loop' "$work/first.txt" ||
+  fail "no length to the loop: $(cat "$work/first.txt")"
 marked=$(sed -n 's/^>\([0-9][0-9]\) .*/\1/p' "$work/first.txt")
 named=$(sed -n 's/.*  row \+\([0-9]\+\)  .*/\1/p' "$work/first.txt")
 [ -n "$marked" ] && [ "$((10#$marked))" = "$named" ] || fail "the marked row ($marked) is not the status line's ($named)"
 grep -q '|' "$work/first.txt" || fail "no channel columns"
 meters() { grep -E '^ +#' "$1" || true; }
 [ -n "$(meters "$work/first.txt")" ] || fail "no meter moves: $(cat "$work/first.txt")"
-[ "$(meters "$work/first.txt")" != "$(meters "$work/second.txt")" ] || \
+[ "$(meters "$work/first.txt")" != "$(meters "$work/second.txt")" ] ||
   [ "$(grep row "$work/first.txt")" != "$(grep row "$work/second.txt")" ] || fail "the view stood still"
-[ "$(cat "$work/status" 2> /dev/null)" = 0 ] || fail "q ended gusplay with status $(cat "$work/status" 2> /dev/null)"
-seek=$(awk -F'\t' 'NR > 1 && $3 == 1 { print $2, $5; exit }' "$work/rows.tsv")
+grep -q 'gain +2 dB' "$work/turned.txt" || fail "+ twice did not say gain +2 dB: $(tail -1 "$work/turned.txt")"
+seek=$(awk -F'\t' 'NR > 1 && $3 == 2 { print $2, $5; exit }' "$work/rows.tsv")
 read -r ms row <<< "$seek"
-[ -n "$seek" ] && [ "$row" = 0 ] && [ "$(echo "$ms < 6500" | bc)" = 1 ] || fail "Right did not move the song on: '$seek'"
-echo "the live view follows the song, Right seeks and q ends it"
+[ -n "$seek" ] && [ "$row" = 0 ] && [ "$(echo "$ms < 6500" | bc)" = 1 ] ||
+  fail "Right twice did not move the song on to position 2: '$seek'"
+
+start "'$gusplay' '$work/busy6.mod' '$korvo2'"
+sleep 3
+pane six
+keys n
+sleep 3
+pane next
+keys q
+finish
+grep -q 'signature 6CHN: 6 channels' "$work/six.txt" || fail "no 6-channel info block: $(cat "$work/six.txt")"
+[ "$(grep -E '^>[0-9]' "$work/six.txt" | tr -cd '|' | wc -c)" = 5 ] ||
+  fail "the playing row has not six columns: $(grep -E '^>' "$work/six.txt")"
+grep -q 'korvo2 - kymatic' "$work/next.txt" || fail "n did not go on to the next file: $(cat "$work/next.txt")"
+
+[ "$failed" -eq 0 ] && echo "the live view follows the song, the keys do what they say, q ends it"
+exit "$failed"

@@ -1,7 +1,12 @@
 #include "gusplay/GusplayOptions.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
 #include "cli/FrameList.h"
 #include "cli/OptionTable.h"
+#include "gusplay/Gain.h"
 
 namespace app {
 
@@ -13,13 +18,30 @@ using Kind = host::ValueKind;
 constexpr host::OptionSpec<GusplayOptions> GusplayTable[] = {
     {"--output", "-o", Kind::File, "FILE.wav", 0, 0, nullptr,
      "render to a 48 kHz 16-bit stereo WAV as fast as the\n"
-     "computer can, instead of playing; - for standard output.\n"
-     "The file starts on the player's first tick",
+     "computer can, instead of playing; - for standard output;\n"
+     "a folder: each module to its own WAV in it. The file\n"
+     "starts on the player's first tick",
      [](GusplayOptions& o, const OptionValue& v) { o.wavFile = v.text == "-" ? "/dev/stdout" : v.text; }},
     {"--fade", nullptr, Kind::Seconds, "N", 0, 60, "a minute at most",
      "a render's last N seconds fade out, so that it never\n"
      "ends on a click (default 2)",
      [](GusplayOptions& o, const OptionValue& v) { o.fade = v.number; }},
+    {"--gain", nullptr, Kind::Text, "DB", 0, 0, nullptr,
+     "louder or softer by whole decibels, -40 to +20 (keys +\n"
+     "and - while it plays); full scale is not passed",
+     [](GusplayOptions& o, const OptionValue& v) { o.gainText = v.text; }},
+    {"--loop", nullptr, Kind::Whole, "N", 0, MostLoops, nullptr,
+     "play the song's loop N more times after it first comes\n"
+     "back round (default 0)",
+     [](GusplayOptions& o, const OptionValue& v) { o.loops = static_cast<int>(v.number); }},
+    {"--loop-forever", nullptr, Kind::None, nullptr, 0, 0, nullptr,
+     "play round and round until stopped (a render needs\n"
+     "--seconds)",
+     [](GusplayOptions& o, const OptionValue&) { o.loopForever = true; }},
+    {"--start", nullptr, Kind::Whole, "POSITION", 0, 127, "the last a song can have",
+     "begin at this song position (from 0), as a break to it\n"
+     "would",
+     [](GusplayOptions& o, const OptionValue& v) { o.startPosition = static_cast<int>(v.number); }},
     {"--mute", nullptr, Kind::Text, "LIST", 0, 0, nullptr,
      "start with these channels muted, such as 2,4 (keys 1-8\n"
      "mute and unmute while it plays)",
@@ -65,11 +87,49 @@ std::optional<GusplayOptions> ParseGusplayOptions(const std::vector<std::string>
   if (!host::ParseWithTable<GusplayOptions>(GusplayTable, arguments, IsGusplayOption, options, &files, error))
     return std::nullopt;
   if (options.help || options.version) return options;
-  if (files.size() != 1) {
-    *error = files.empty() ? "which module? (see --help)" : "one module at a time, not " + std::to_string(files.size());
+  if (files.empty()) {
+    *error = "which module? (see --help)";
     return std::nullopt;
   }
-  options.moduleFile = files[0];
+  options.moduleFiles = files;
+  if (files.size() > 1) {
+    // Each module needs outputs of its own: a folder for the sound, and the traces for one module only.
+    const char* one = !options.rowTrace.empty()          ? "--trace"
+                      : !options.channelTrace.empty()    ? "--trace-channels"
+                      : options.wavFile == "/dev/stdout" ? "-o -"
+                                                         : nullptr;
+    std::error_code failed;
+    if (one) {
+      *error = std::string(one) + " takes one module, not " + std::to_string(files.size());
+      return std::nullopt;
+    }
+    if (!options.wavFile.empty() && !std::filesystem::is_directory(options.wavFile, failed)) {
+      *error = "-o: " + options.wavFile + " is not a folder; with several modules, each is rendered into one";
+      return std::nullopt;
+    }
+    std::set<std::string> wavFiles;
+    for (const std::string& file : files)
+      if (!options.wavFile.empty() && !wavFiles.insert(WavFileFor(options, file)).second) {
+        *error = "-o: two of the modules would be rendered to " + WavFileFor(options, file);
+        return std::nullopt;
+      }
+  }
+  if (options.loopForever && !options.wavFile.empty() && !options.length) {
+    *error = "--loop-forever would render forever: give --seconds too";
+    return std::nullopt;
+  }
+  if (options.gainText) {
+    const std::string& text = *options.gainText;
+    const bool negative = text.starts_with('-');
+    const auto decibels = host::ParseNumber(text.substr(negative || text.starts_with('+')));
+    const std::int64_t value =
+        decibels ? (negative ? -1 : 1) * static_cast<std::int64_t>(std::min<std::uint64_t>(*decibels, 1000)) : 0;
+    if (!decibels || value < Gain::LowestDecibels || value > Gain::HighestDecibels) {
+      *error = "--gain: '" + text + "' is not a whole number of decibels from -40 to +20";
+      return std::nullopt;
+    }
+    options.gain = static_cast<int>(value);
+  }
   for (const std::string& item :
        options.muteList.empty() ? std::vector<std::string>{} : host::SplitAtCommas(options.muteList)) {
     const auto channel = host::ParseNumber(item);
@@ -82,26 +142,38 @@ std::optional<GusplayOptions> ParseGusplayOptions(const std::vector<std::string>
   return options;
 }
 
+std::string WavFileFor(const GusplayOptions& options, const std::string& module) {
+  std::error_code failed;
+  if (options.wavFile.empty() || !std::filesystem::is_directory(options.wavFile, failed)) return options.wavFile;
+  std::string name = std::filesystem::path(module).filename().string();
+  if (name.size() > 4 && (name.ends_with(".mod") || name.ends_with(".MOD"))) name.resize(name.size() - 4);
+  return (std::filesystem::path(options.wavFile) / (name + ".wav")).string();
+}
+
 std::string GusplayHelp() {
-  return "Usage: gusplay [options] FILE.mod\n"
-         "Plays a 15- or 31-instrument MOD of 4, 6 or 8 channels as the KYMATIC 2027\n"
-         "invitation's player plays it, on the same emulated PC and Gravis UltraSound.\n"
-         "While it plays: Space pauses and resumes, q, Escape or Ctrl+C stops, Left\n"
-         "and Right go a song position back or on (the player starts that position's\n"
-         "pattern at row 0, as a break to it would: the effects' memory, such as a\n"
-         "portamento's target or a vibrato's phase, stays as it was, which a song played\n"
-         "through would have set otherwise), 1-8 mute and unmute a channel.\n"
+  return "Usage: gusplay [options] FILE.mod...\n"
+         "Plays 15- or 31-instrument MODs of 4, 6 or 8 channels as the KYMATIC 2027\n"
+         "invitation's player plays them, on the same emulated PC and Gravis UltraSound,\n"
+         "one after the other.\n"
+         "While it plays: Space pauses and resumes, q or Escape stops, n goes on to the\n"
+         "next file, Left and Right go a song position back or on (the player starts\n"
+         "that position's pattern at row 0, as a break to it would: the effects'\n"
+         "memory, such as a portamento's target or a vibrato's phase, stays as it was,\n"
+         "which a song played through would have set otherwise; the loops of --loop\n"
+         "are counted afresh from there), 1-8 mute and unmute a channel, + and - make\n"
+         "it louder or softer by 1 dB.\n"
          "\n"
          "Without --seconds the song plays until it first comes back to a position it\n"
-         "has already played, and 2 seconds more so that its loop is heard; 10 minutes\n"
-         "at most.\n"
+         "has already played (and --loop times round more), then 2 seconds more so\n"
+         "that its loop is heard; 10 minutes at most each time round.\n"
          "\n" +
          host::HelpFor<GusplayOptions>(GusplayTable) +
          "\n"
-         "Exit status: 0 when the song was played or rendered; 1 when an output cannot\n"
-         "be written (or is the module); 2 for a mistake in the options, a file that\n"
-         "is not a MOD, or the program's own 2 or 8 when the module does not load;\n"
-         "130 after Ctrl+C or SIGTERM while rendering.\n";
+         "Exit status: 0 when every song was played or rendered; 1 when an output\n"
+         "cannot be written (or is the module); 2 for a mistake in the options, a file\n"
+         "that is not a MOD, or the program's own 2 or 8 when the module does not load;\n"
+         "130 after Ctrl+C or SIGTERM. Of several modules, the others still play and\n"
+         "the status is the first that was not 0.\n";
 }
 
 }  // namespace app

@@ -22,8 +22,12 @@ void Press(machine::Machine& machine, machine::Keystroke key) {
   machine.ScheduleInput(press);
 }
 
-LivePlayer::LivePlayer(machine::Machine& machine, StatusLine& status, std::ostream& err)
-    : machine_(machine), status_(status), audio_(err, "gusplay"), pacer_(host::WallSeconds, host::SleepSeconds) {}
+LivePlayer::LivePlayer(machine::Machine& machine, Gain& gain, StatusLine& status, std::ostream& err)
+    : machine_(machine),
+      gain_(gain),
+      status_(status),
+      audio_(err, "gusplay"),
+      pacer_(host::WallSeconds, host::SleepSeconds) {}
 
 void LivePlayer::OnRetrace(const machine::RetraceFrame& frame) {
   pacer_.WaitFor(static_cast<double>(frame.time) / machine::PitHz);
@@ -32,38 +36,54 @@ void LivePlayer::OnRetrace(const machine::RetraceFrame& frame) {
 void LivePlayer::OnClockAdvanced(machine::Ticks now) {
   if (now < nextLook_) return;
   nextLook_ = now + LookInterval;
-  if (host::StopSignalled()) StopTheProgram();
-  switch (keys_.Poll()) {
-    case host::TerminalKeys::Key::Escape:
-    case host::TerminalKeys::Key::Quit: StopTheProgram(); break;
-    case host::TerminalKeys::Key::Space: Pause(); break;
-    case host::TerminalKeys::Key::Left: Press(machine_, LeftKey); break;
-    case host::TerminalKeys::Key::Right: Press(machine_, RightKey); break;
-    case host::TerminalKeys::Key::Digit: Press(machine_, DigitKey(keys_.LastDigit())); break;
-    default: break;
-  }
-  if (view_)
-    view_->Show(ProgramLine(machine_), machine_.Card());
-  else
-    status_.Show(ProgramLine(machine_));
+  if (host::StopSignalled()) StopTheProgram(Ending::Signal);
+  for (auto key = keys_.Poll(); key != host::TerminalKeys::Key::None; key = keys_.Poll()) Take(key);
+  Show(Status());
 }
 
-void LivePlayer::StopTheProgram() {
-  if (stopping_) return;
-  stopping_ = true;
+void LivePlayer::Show(const std::string& status) {
+  if (view_)
+    view_->Show(status, machine_.Card());
+  else
+    status_.Show(status);
+}
+
+void LivePlayer::Take(host::TerminalKeys::Key key) {
+  using Key = host::TerminalKeys::Key;
+  const char character = key == Key::Character ? keys_.LastCharacter() : 0;
+  if (key == Key::Escape || character == 'q' || character == 'Q') StopTheProgram(Ending::Quit);
+  if (character == 'n' || character == 'N') StopTheProgram(Ending::NextFile);
+  if (key == Key::Space) Pause();
+  if (key == Key::Left) Press(machine_, LeftKey);
+  if (key == Key::Right) Press(machine_, RightKey);
+  if (character >= '0' && character <= '9') Press(machine_, DigitKey(character - '0'));
+  // + is = unshifted on most keyboards, and _ is - shifted.
+  if (character == '+' || character == '=') gain_.Set(gain_.Decibels() + 1);
+  if (character == '-' || character == '_') gain_.Set(gain_.Decibels() - 1);
+}
+
+std::string LivePlayer::Status() const {
+  const std::string gain = gain_.Said();
+  return gain.empty() ? ProgramLine(machine_) : ProgramLine(machine_) + "  " + gain;
+}
+
+void LivePlayer::StopTheProgram(Ending ending) {
+  if (ending_ != Ending::Played) return;
+  ending_ = ending;
   Press(machine_, EscapeKey);
 }
 
 // The whole machine stands still until Space again; the pacer starts afresh after.
 void LivePlayer::Pause() {
   audio_.Pause(true);
-  status_.Show(ProgramLine(machine_) + "  [paused]");
+  Show(Status() + "  [paused]");
   for (;;) {
     host::SleepSeconds(0.02);
     if (host::StopSignalled()) break;
     const auto key = keys_.Poll();
-    const bool quit = key == host::TerminalKeys::Key::Escape || key == host::TerminalKeys::Key::Quit;
-    if (quit) StopTheProgram();
+    const bool quit = key == host::TerminalKeys::Key::Escape ||
+                      (key == host::TerminalKeys::Key::Character && (keys_.LastCharacter() | 0x20) == 'q');
+    if (quit) StopTheProgram(Ending::Quit);
     if (key == host::TerminalKeys::Key::Space || quit) break;
   }
   audio_.Pause(false);

@@ -17,6 +17,12 @@ std::string ProgramLine(const machine::Machine& machine) {
   return first == std::string::npos ? std::string() : line.substr(first, last - first + 1);
 }
 
+void StopOnSignal::OnClockAdvanced(machine::Ticks now) {
+  if (now < nextLook_) return;
+  nextLook_ = now + LookInterval;
+  if (host::StopSignalled()) machine_.RequestStop();
+}
+
 void StatusLine::Show(const std::string& text) {
   if (!terminal_) return;
   out_ << '\r' << text << "\x1b[K" << std::flush;
@@ -35,15 +41,14 @@ void SongStart::OnClockAdvanced(machine::Ticks now) {
 }
 
 Rendering::Rendering(machine::Machine& machine, const SongStart& start, const std::string& path, machine::Ticks fade,
-                     StatusLine& progress)
-    : machine_(machine), start_(start), file_(path), progress_(progress) {
+                     Gain& gain, StatusLine& progress)
+    : machine_(machine), start_(start), file_(path), gain_(gain), progress_(progress) {
   file_.FadeOutOver(static_cast<std::size_t>(machine::MulDiv(fade, host::Resampler::OutputRate, machine::PitHz)));
 }
 
 void Rendering::OnClockAdvanced(machine::Ticks now) {
   if (now < nextLook_) return;
   nextLook_ = now + LookInterval;
-  if (host::StopSignalled()) machine_.RequestStop();
   const auto wall = std::chrono::steady_clock::now();
   if (wall < nextShow_) return;
   nextShow_ = wall + std::chrono::milliseconds(250);

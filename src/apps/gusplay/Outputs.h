@@ -1,13 +1,14 @@
 #pragma once
 // Where gusplay's sound goes: a WAV file rendered as fast as the CPU allows,
 // or the sound device in real time. Both keep the program's status line on
-// the terminal, and stop on Ctrl+C.
+// the terminal.
 #include <chrono>
 #include <optional>
 #include <ostream>
 #include <string>
 
 #include "capture/SoundFile.h"
+#include "gusplay/Gain.h"
 #include "machine/Machine.h"
 
 namespace app {
@@ -19,6 +20,17 @@ inline constexpr machine::Ticks LookInterval = machine::PitHz / 50;
 // its leading and trailing blanks: its status while it plays, its message
 // after a failed load.
 std::string ProgramLine(const machine::Machine& machine);
+
+// Ctrl+C or SIGTERM stops the machine at once: the run ends as Stopped.
+class StopOnSignal final : public machine::MachineListener {
+ public:
+  explicit StopOnSignal(machine::Machine& machine) : machine_(machine) {}
+  void OnClockAdvanced(machine::Ticks now) override;
+
+ private:
+  machine::Machine& machine_;
+  machine::Ticks nextLook_ = 0;
+};
 
 // One line on a terminal, rewritten in place.
 class StatusLine {
@@ -55,13 +67,13 @@ class SongStart final : public machine::MachineListener {
 // in it), its end faded out.
 class Rendering final : public machine::MachineListener {
  public:
-  Rendering(machine::Machine& machine, const SongStart& start, const std::string& path, machine::Ticks fade,
+  Rendering(machine::Machine& machine, const SongStart& start, const std::string& path, machine::Ticks fade, Gain& gain,
             StatusLine& progress);
 
   const std::string& Problem() const { return file_.Problem(); }
   bool WantsAudio() const override { return true; }
   void OnAudio(const machine::AudioChunk& chunk) override {
-    if (start_.Started()) file_.OnAudio(chunk);
+    if (start_.Started()) file_.OnAudio(gain_.Apply(chunk));
   }
   void OnClockAdvanced(machine::Ticks now) override;
   std::string Finish() { return file_.Finish(); }
@@ -72,6 +84,7 @@ class Rendering final : public machine::MachineListener {
   machine::Machine& machine_;
   const SongStart& start_;
   host::SoundFile file_;
+  Gain& gain_;
   StatusLine& progress_;
   machine::Ticks nextLook_ = 0;
   std::chrono::steady_clock::time_point nextShow_ = std::chrono::steady_clock::now();

@@ -86,12 +86,20 @@ std::string ReadModuleInfo(const std::string& path, ModuleInfo& info) {
   return reason;
 }
 
-void PrintModuleInfo(std::ostream& out, const std::string& path, const ModuleInfo& info) {
+void PrintModuleInfo(std::ostream& out, const std::string& path, const ModuleInfo& info,
+                     std::optional<double> secondsToLoop) {
   out << Printable(path) << ": \"" << info.title << "\", "
       << (info.signature.empty() ? "no signature" : "signature " + info.signature) << ": " << info.channels
       << " channels, " << info.instruments << " instruments\n"
       << "  song: " << info.songLength << " positions, restart at " << info.restart << ", " << info.patterns
-      << " patterns\n";
+      << " patterns";
+  if (secondsToLoop) {
+    char length[48];
+    const int tenths = static_cast<int>(*secondsToLoop * 10 + 0.5);
+    std::snprintf(length, sizeof length, ", %d:%02d.%d to its loop", tenths / 600, tenths / 10 % 60, tenths % 10);
+    out << length;
+  }
+  out << '\n';
   for (const SampleInfo& sample : info.samples) {
     char line[128];
     std::snprintf(line, sizeof line, "  %2d %-22s %6u bytes", sample.number, sample.name.c_str(), sample.length);

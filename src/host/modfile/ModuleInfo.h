@@ -4,6 +4,7 @@
 // 15-instrument MOD has no signature, so any file would load as one; the
 // format's own limits tell a module from something else.
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -30,7 +31,9 @@ struct ModuleInfo {
 // "sample 3's volume is 80, above 64"...).
 std::string ReadModuleInfo(const std::string& path, ModuleInfo& info);
 
-// The block gusplay prints before it plays: `loopSeconds` when known.
-void PrintModuleInfo(std::ostream& out, const std::string& path, const ModuleInfo& info);
+// The block gusplay prints before it plays, with how long the song plays
+// to its loop when that is known.
+void PrintModuleInfo(std::ostream& out, const std::string& path, const ModuleInfo& info,
+                     std::optional<double> secondsToLoop);
 
 }  // namespace host

@@ -3,6 +3,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cstring>
+
 namespace host {
 
 TerminalKeys::TerminalKeys() {
@@ -20,25 +22,44 @@ TerminalKeys::~TerminalKeys() {
 
 TerminalKeys::Key TerminalKeys::Poll() {
   if (!raw_) return Key::None;
-  pollfd ready{STDIN_FILENO, POLLIN, 0};
-  if (poll(&ready, 1, 0) <= 0) return Key::None;
-  // A key's whole sequence arrives in one read.
-  unsigned char bytes[16];
-  const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
-  if (count <= 0) return Key::None;
-  if (bytes[0] == ' ') return Key::Space;
-  if (bytes[0] == 'q' || bytes[0] == 'Q') return Key::Quit;
-  if (bytes[0] >= '0' && bytes[0] <= '9') {
-    digit_ = bytes[0] - '0';
-    return Key::Digit;
+  if (pendingBytes_ == 0) {
+    pollfd ready{STDIN_FILENO, POLLIN, 0};
+    if (poll(&ready, 1, 0) <= 0) return Key::None;
+    const ssize_t count = read(STDIN_FILENO, pending_, sizeof pending_);
+    if (count <= 0) return Key::None;
+    pendingBytes_ = static_cast<std::size_t>(count);
   }
-  // The arrows as terminals send them: ESC [ D and ESC [ C, or ESC O D and ESC O C.
-  if (count == 3 && bytes[0] == 0x1B && (bytes[1] == '[' || bytes[1] == 'O')) {
-    if (bytes[2] == 'D') return Key::Left;
-    if (bytes[2] == 'C') return Key::Right;
+  return Take();
+}
+
+TerminalKeys::Key TerminalKeys::Take() {
+  // An escape sequence runs from ESC to its final byte (40h-7Eh after "ESC [",
+  // the next byte after "ESC O"); a lone ESC is the Escape key.
+  std::size_t length = 1;
+  if (pending_[0] == 0x1B && pendingBytes_ > 1) {
+    length = 2;
+    if (pending_[1] == '[' || pending_[1] == 'O') {
+      length = 3;
+      if (pending_[1] == '[')
+        while (length <= pendingBytes_ && (pending_[length - 1] < 0x40 || pending_[length - 1] > 0x7E)) ++length;
+    }
+    length = length > pendingBytes_ ? pendingBytes_ : length;
   }
-  if (bytes[0] == 0x1B) return count == 1 ? Key::Escape : Key::Other;
-  return Key::Other;
+  Key key = Key::Other;
+  if (pending_[0] == 0x1B) {
+    key = length == 1 ? Key::Escape : Key::Other;
+    // The arrows as terminals send them: ESC [ D and ESC [ C, or ESC O D and ESC O C.
+    if (length == 3 && pending_[2] == 'D') key = Key::Left;
+    if (length == 3 && pending_[2] == 'C') key = Key::Right;
+  } else if (pending_[0] == ' ') {
+    key = Key::Space;
+  } else if (pending_[0] > ' ' && pending_[0] < 0x7F) {
+    character_ = static_cast<char>(pending_[0]);
+    key = Key::Character;
+  }
+  pendingBytes_ -= length;
+  std::memmove(pending_, pending_ + length, pendingBytes_);
+  return key;
 }
 
 }  // namespace host

@@ -3,26 +3,34 @@
 // for Enter. Ctrl+C still raises SIGINT. Does nothing when stdin is not a terminal.
 #include <termios.h>
 
+#include <cstddef>
+
 namespace host {
 
 class TerminalKeys {
  public:
-  // Quit: q or Q; Left and Right: the arrows; Digit: 0 to 9 (LastDigit says which).
-  enum class Key { None, Space, Escape, Quit, Left, Right, Digit, Other };
+  // Left and Right: the arrows; Character: a printable key (LastCharacter says which).
+  enum class Key { None, Space, Escape, Left, Right, Character, Other };
 
   TerminalKeys();
   ~TerminalKeys();
   TerminalKeys(const TerminalKeys&) = delete;
   TerminalKeys& operator=(const TerminalKeys&) = delete;
 
-  // The next key typed, without waiting. An escape sequence (an arrow key,
-  // a function key) is one Other key, not an Escape.
+  // The next key typed, without waiting; keys typed together come one a
+  // call. An escape sequence (an arrow key, a function key) is one Other
+  // key, not an Escape.
   Key Poll();
-  int LastDigit() const { return digit_; }
+  char LastCharacter() const { return character_; }
 
  private:
+  // Takes the first key from what has been read.
+  Key Take();
+
   bool raw_ = false;
-  int digit_ = 0;
+  char character_ = 0;
+  unsigned char pending_[64];
+  std::size_t pendingBytes_ = 0;
   termios saved_{};
 };
 

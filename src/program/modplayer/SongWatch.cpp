@@ -11,16 +11,26 @@ namespace modplayer {
 TickRecord LastTick;
 SongReturn Return;
 bool EndAtLoop = false;
+int LoopsToPlay = 0;
 bool SongOver = false;
 
 namespace {
 
 std::uint64_t InterruptsSeen = 0;  // 64 bits: the player's own count wraps after 49.7 days
 bool PositionPlayed[128];
+int ReturnsHeard = 0;
+std::uint64_t LatestReturn = 0;  // the interrupt of the latest return
 
+// A position played a second time is the song come back round; each time
+// round is then looked for afresh.
 void NoteThePosition(const TickRecord& tick) {
   const std::uint16_t position = tick.Position & 0x7F;
-  if (PositionPlayed[position] && Return.Interrupt == 0) Return = {tick.Interrupt, position};
+  if (PositionPlayed[position]) {
+    if (Return.Interrupt == 0) Return = {tick.Interrupt, position};
+    ++ReturnsHeard;
+    LatestReturn = tick.Interrupt;
+    for (bool& played : PositionPlayed) played = false;
+  }
   PositionPlayed[position] = true;
 }
 
@@ -36,7 +46,7 @@ void WatchedInterrupt() {
   tick.Speed = music::Player.Speed;
   tick.TickIncrement = music::Player.TickIncrement;
   music::PlayerInterrupt();
-  if (EndAtLoop && Return.Interrupt != 0 && InterruptsSeen - Return.Interrupt >= LoopTailInterrupts) SongOver = true;
+  if (EndAtLoop && ReturnsHeard > LoopsToPlay && InterruptsSeen - LatestReturn >= LoopTailInterrupts) SongOver = true;
   // The handler sets SubTick to 0 on the interrupt that carries a tick.
   if (music::Player.SubTick != 0) return;
   if (!tick.RowTick) tick.Position = LastTick.Position;
@@ -52,6 +62,7 @@ void WatchedInterrupt() {
 
 void ForgetPlayedPositions() {
   Return = {};
+  ReturnsHeard = 0;
   for (bool& played : PositionPlayed) played = false;
 }
 

@@ -28,9 +28,12 @@ struct SongReturn {
 };
 extern SongReturn Return;
 
-// With EndAtLoop the song is over LoopTailInterrupts after its return: the
-// way it loops is heard for 2 s (2001 interrupts of 1193 timer ticks).
+// With EndAtLoop the song is over LoopTailInterrupts after it has come back
+// round LoopsToPlay + 1 times: played to its loop, LoopsToPlay more times
+// through the loop, and the way it loops heard once more for 2 s (2001
+// interrupts of 1193 timer ticks).
 extern bool EndAtLoop;
+extern int LoopsToPlay;
 extern bool SongOver;
 inline constexpr std::uint32_t LoopTailInterrupts =
     (2 * pc::pit::InputHz + music::MillisecondDivisor - 1) / music::MillisecondDivisor;
