@@ -62,14 +62,27 @@ test-sound: build
 run: build
 	./$(BUILD)/invite
 
-# The web page: a static folder, $(WEB)/site, for any web server.
-web: setup
-	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB) -DCMAKE_BUILD_TYPE=Release > /dev/null
+# The web page: a static folder, $(WEB)/site, for any web server, and the
+# same page in one file, $(WEB)/site/invite.html. Its title picture and words
+# come from a headless run of the native build.
+web: build
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB) -DCMAKE_BUILD_TYPE=Release \
+	  -DNATIVE_INVITE=$(CURDIR)/$(BUILD)/invite > /dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB) -j $(JOBS)
 
+# HOST=0.0.0.0 (or one of this machine's addresses) lets other devices in,
+# a phone on the same network for one; PORT= another port.
+HOST ?= 127.0.0.1
+PORT ?= 8000
 serve: web
-	@echo "The invitation at http://127.0.0.1:8000/ (Ctrl+C stops the server)"
-	@python3 -m http.server --bind 127.0.0.1 8000 --directory $(WEB)/site
+	@if [ "$(HOST)" = 127.0.0.1 ] || [ "$(HOST)" = localhost ]; then \
+	  echo "The invitation at http://127.0.0.1:$(PORT)/ on this machine only (HOST=0.0.0.0 lets other devices in)"; \
+	else \
+	  for address in $$( [ "$(HOST)" = 0.0.0.0 ] && hostname -I || echo "$(HOST)"); do \
+	    echo "The invitation at http://$$address:$(PORT)/"; done; \
+	  echo "(from another device over plain http the sound takes the browser's simpler path)"; \
+	fi; echo "Ctrl+C stops the server"
+	@python3 -m http.server --bind $(HOST) $(PORT) --directory $(WEB)/site
 
 # The page in headless Chromium against the native headless runs.
 test-web: build web

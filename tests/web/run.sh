@@ -4,7 +4,8 @@
 # must match, serves the page from a server of this test's own (stopped by
 # its PID at the end), and runs web_test.mjs through playwright-core
 # (installed from the lockfile), which leaves pictures of the page in
-# WORKDIR/screenshots.
+# WORKDIR/screenshots. The page is also opened as the one file,
+# site/invite.html, from the disk.
 #   run.sh SITE INVITE WORKDIR
 set -euo pipefail
 site=$1 invite=$2 work=$3
@@ -36,4 +37,4 @@ server=$!
 for _ in $(seq 50); do grep -qs "port" "$work/server.log" && break; sleep 0.1; done
 port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$work/server.log" | head -1)
 [ -n "$port" ] || { echo "the test's web server did not start"; cat "$work/server.log"; exit 1; }
-node "$work/npm/web_test.mjs" "http://127.0.0.1:$port" "$work/screenshots"
+node "$work/npm/web_test.mjs" "http://127.0.0.1:$port" "$work/screenshots" "$(cd "$work/site" && pwd)/invite.html"

@@ -1,17 +1,109 @@
-// The page around the machine: the canvas, the start and end overlays, the
-// keys (keyboard and on-screen), full screen, and the sound's way to the
-// AudioWorklet. The machine calls Page.show, Page.play and Page.finish.
+// The page around the machine: the poster until the visitor starts the show,
+// the canvas, the keys the show reads (keyboard, on-screen buttons, swipes),
+// the sound with its volume, full screen, and at the end the contacts as
+// links. The machine calls Page.show, Page.play and Page.finish.
 'use strict';
 
 const CardRate = 30870;  // the card's frames a second with the invitation's 20 voices
+const $ = (id) => document.getElementById(id);
+const Query = new URLSearchParams(location.search);
+const Stepped = Query.has('stop');  // a test's run to one retrace, as fast as it goes, silent
+
+// The card's sound on the page: through an AudioWorklet where the browser
+// offers one (a secure context: https, localhost, a file), else as short
+// buffers queued back to back on the context's clock, which browsers play
+// on any page. Both go through one gain: the volume and the mute.
+const Sound = {
+  path: null,        // 'worklet' or 'buffers' once open
+  gain: null,
+  node: null,        // the worklet's
+  pending: [],       // the buffers path: samples not yet queued
+  pendingFrames: 0,
+  next: 0,           // the buffers path: when the next buffer starts, in the context's seconds
+  queuedFrames: 0,
+  BufferFrames: 512,  // 17 ms at the card's rate
+  LeadSeconds: 0.05,  // how far ahead the first buffer (and one after a gap) starts
+  MostSeconds: 0.3,   // never queued further ahead: past it a stall's burst is dropped
+
+  async open() {
+    const context = new AudioContext({ sampleRate: CardRate, latencyHint: 'interactive' });
+    this.gain = context.createGain();
+    this.gain.connect(context.destination);
+    Page.audio = context;
+    this.applyVolume();
+    if (context.audioWorklet) {
+      const source = window.InlineWorklet
+        ? URL.createObjectURL(new Blob([window.InlineWorklet], { type: 'text/javascript' }))
+        : 'sound-worklet.js';
+      await context.audioWorklet.addModule(source);
+      this.node = new AudioWorkletNode(context, 'card-sound', { outputChannelCount: [2] });
+      this.node.port.onmessage = (message) => { Page.soundStats = message.data; };
+      this.node.connect(this.gain);
+      this.path = 'worklet';
+    } else {
+      this.path = 'buffers';
+    }
+    await context.resume();
+  },
+
+  push(frames) {
+    if (this.path === 'worklet') {
+      this.node.port.postMessage(frames, [frames.buffer]);
+      return;
+    }
+    this.pending.push(frames);
+    this.pendingFrames += frames.length / 2;
+    if (this.pendingFrames >= this.BufferFrames) this.queue();
+  },
+
+  // The buffers path: what has gathered as one buffer, right after the last.
+  queue() {
+    const context = Page.audio, frames = this.pendingFrames;
+    const buffer = context.createBuffer(2, frames, CardRate);
+    const left = buffer.getChannelData(0), right = buffer.getChannelData(1);
+    let at = 0;
+    for (const part of this.pending) {
+      for (let i = 0; i < part.length; i += 2, at++) {
+        left[at] = part[i];
+        right[at] = part[i + 1];
+      }
+    }
+    this.pending = [];
+    this.pendingFrames = 0;
+    const now = context.currentTime;
+    if (this.next < now + 0.005) {
+      if (this.next > 0) Page.soundStats.underruns++;
+      this.next = now + this.LeadSeconds;
+    }
+    if (this.next - now > this.MostSeconds) return;
+    const source = context.createBufferSource();
+    source.buffer = buffer;
+    source.connect(this.gain);
+    source.start(this.next);
+    this.next += frames / CardRate;
+    this.queuedFrames += frames;
+    const ahead = Math.max(0, this.next - now) * CardRate;
+    Page.soundStats.played = this.queuedFrames - ahead;
+    Page.soundStats.fill = ahead;
+  },
+
+  // The volume (0 to 100) and the mute, kept for the visit.
+  volume() { return Number(sessionStorage.getItem('invite.volume') ?? 100); },
+  muted() { return sessionStorage.getItem('invite.muted') === 'yes'; },
+  applyVolume() {
+    const muted = this.muted(), volume = this.volume();
+    $('volume').value = volume;
+    $('mute').setAttribute('aria-pressed', String(muted));
+    if (this.gain) this.gain.gain.value = muted ? 0 : (volume / 100) ** 2;
+  },
+};
 
 const Page = {
-  canvas: document.getElementById('screen'),
+  canvas: $('screen'),
   frames: 0,
   retrace: -1,
   ended: null,
   audio: null,
-  sound: null,
   soundSince: null,  // when the sound started, in ms, while its clock paces the machine
   soundStats: { played: 0, underruns: 0, fill: 0 },
   loudest: 0,
@@ -54,36 +146,38 @@ const Page = {
   // 16-bit stereo frames at `rate`; only the card's own rate is played (the
   // card runs at another only before the program has set its voices, silent).
   play(samples, rate) {
-    if (!this.sound || Math.abs(rate - CardRate) > 1) return;
+    if (!Sound.path || Math.abs(rate - CardRate) > 1) return;
     const frames = new Float32Array(samples.length);
     for (let i = 0; i < samples.length; i++) {
       frames[i] = samples[i] / 32768;
       this.loudest = Math.max(this.loudest, Math.abs(samples[i]));
     }
-    this.sound.port.postMessage(frames, [frames.buffer]);
+    Sound.push(frames);
+  },
+
+  // A word on the page, where the visitor sees it.
+  notice(text) {
+    $('notice').textContent = text;
+    $('notice').hidden = false;
   },
 
   finish(status, problem) {
     this.ended = { status, problem };
-    if (problem) console.info('invite:', problem);
-    if (new URLSearchParams(location.search).has('stop')) return;
+    document.body.classList.remove('running');
+    if (problem) {
+      console.info('invite:', problem);
+      this.notice(`The show did not start: ${problem}`);
+    }
+    if (Stepped) return;
     // Below the end screen, not over it: the keys have nothing left to steer.
     for (const button of document.querySelectorAll('#keys button[data-key], #keys button[data-hold]')) button.hidden = true;
-    document.getElementById('again').hidden = false;
+    $('again').hidden = false;
+    $('contacts').hidden = status !== 0 || Boolean(problem);
   },
 };
 
-// Names the machine knows, from the DOM's key codes.
-function KeyName(code) {
-  const named = { ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down', Escape: 'Escape',
-                  Enter: 'Enter', Space: 'Space', Tab: 'Tab', Backspace: 'Backspace' };
-  if (named[code]) return named[code];
-  if (/^F[0-9]{1,2}$/.test(code)) return code;
-  if (/^Key[A-Z]$/.test(code)) return code.slice(3);
-  if (/^Digit[0-9]$/.test(code)) return code.slice(5);
-  if (/^Numpad[0-9]$/.test(code)) return 'KP' + code.slice(6);
-  return null;
-}
+// The keys the show reads, by the DOM's key codes; every other key keeps its browser meaning.
+const ShowKeys = { ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down', Escape: 'Escape' };
 const Holds = { ShiftLeft: 'LShift', ShiftRight: 'RShift', ControlLeft: 'Ctrl', ControlRight: 'Ctrl' };
 
 function SendKey(name, kind) {
@@ -95,26 +189,25 @@ function SendKey(name, kind) {
 }
 
 let started = false;
+const Running = () => started && Page.ended === null;
+
 async function Start() {
-  if (started) return;
+  if (started || $('start').disabled) return;
   started = true;
-  document.getElementById('start').hidden = true;
-  const query = new URLSearchParams(location.search);
+  document.body.classList.add('running');
+  $('start').hidden = true;
+  $('poster').hidden = true;
   const args = [];
-  if (query.has('keys')) args.push('--keys', query.get('keys'));
-  if (query.has('stop')) args.push('--stop-at', query.get('stop'));
-  if (!query.has('stop')) {
+  if (Query.has('keys')) args.push('--keys', Query.get('keys'));
+  if (Stepped) args.push('--stop-at', Query.get('stop'));
+  if (!Stepped) {
     try {
-      Page.audio = new AudioContext({ sampleRate: CardRate, latencyHint: 'interactive' });
-      await Page.audio.audioWorklet.addModule('sound-worklet.js');
-      Page.sound = new AudioWorkletNode(Page.audio, 'card-sound', { outputChannelCount: [2] });
-      Page.sound.port.onmessage = (message) => { Page.soundStats = message.data; };
-      Page.sound.connect(Page.audio.destination);
-      await Page.audio.resume();
+      await Sound.open();
       Page.soundSince = performance.now();
+      if (Sound.path === 'buffers') console.info('invite: no AudioWorklet on this page; the sound plays through queued buffers');
     } catch (error) {
-      console.info('invite: no sound:', error.message);
-      Page.sound = null;
+      Sound.path = null;
+      Page.notice(`No sound: ${error.message}. It plays on a page served over https or from localhost.`);
     }
   }
   Module.callMain(args);
@@ -123,40 +216,61 @@ async function Start() {
 var Module = {
   print: (text) => console.info(text),
   printErr: (text) => console.info(text),
+  onAbort: (what) => Page.notice(`The program could not start here (${what}).`),
   onRuntimeInitialized() {
-    document.getElementById('start').disabled = false;
-    if (new URLSearchParams(location.search).has('stop')) Start();
+    $('start').disabled = false;
+    if (Stepped) Start();
   },
 };
+// The single-file page carries the program in itself.
+if (window.InlineWasm) Module.wasmBinary = Uint8Array.from(atob(window.InlineWasm), (c) => c.charCodeAt(0));
 
-document.getElementById('start').disabled = true;
-document.getElementById('start').addEventListener('click', Start);
-document.getElementById('again').addEventListener('click', () => location.reload());
-document.getElementById('fullscreen').addEventListener('click', () => {
+const Touch = navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
+$('start').textContent = Touch ? 'tap to start' : 'press a key or click to start';
+$('start').addEventListener('click', Start);
+$('again').addEventListener('click', () => location.reload());
+$('fullscreen').addEventListener('click', () => {
   if (document.fullscreenElement) document.exitFullscreen();
-  else document.documentElement.requestFullscreen();
+  else document.documentElement.requestFullscreen().catch(() => Page.notice('This browser does not show the page full screen.'));
 });
+$('mute').addEventListener('click', () => {
+  sessionStorage.setItem('invite.muted', Sound.muted() ? 'no' : 'yes');
+  Sound.applyVolume();
+});
+$('volume').addEventListener('input', () => {
+  sessionStorage.setItem('invite.volume', $('volume').value);
+  if (Sound.muted()) sessionStorage.setItem('invite.muted', 'no');
+  Sound.applyVolume();
+});
+Sound.applyVolume();
+
+// Before the show any plain key starts it, but not the browser's own
+// (Tab, the function keys, shortcuts) nor Enter or Space on a focused control.
+function StartsTheShow(event) {
+  const modifier = event.code.startsWith('Shift') || event.code.startsWith('Control');
+  if (event.altKey || event.metaKey || (event.ctrlKey && !modifier)) return false;
+  if (event.code === 'Tab' || /^F[0-9]{1,2}$/.test(event.code)) return false;
+  return !event.target.closest?.('button, input, a');
+}
 
 window.addEventListener('keydown', (event) => {
   if (!started) {
-    if (!document.getElementById('start').disabled) Start();
-    event.preventDefault();
+    if (StartsTheShow(event) && !$('start').disabled) {
+      if (ShowKeys[event.code]) event.preventDefault();
+      Start();
+    }
     return;
   }
+  if (!Running() || event.altKey || event.metaKey) return;
   if (Holds[event.code]) {
     if (!event.repeat) SendKey(Holds[event.code], 1);
-  } else if (KeyName(event.code)) {
-    SendKey(KeyName(event.code), 0);
-  } else {
-    return;
-  }
-  event.preventDefault();
-});
-window.addEventListener('keyup', (event) => {
-  if (started && Holds[event.code]) {
-    SendKey(Holds[event.code], 2);
+  } else if (ShowKeys[event.code] && !event.ctrlKey && !(event.target instanceof HTMLInputElement)) {
+    SendKey(ShowKeys[event.code], 0);
     event.preventDefault();
   }
+});
+window.addEventListener('keyup', (event) => {
+  if (Running() && Holds[event.code]) SendKey(Holds[event.code], 2);
 });
 
 for (const button of document.querySelectorAll('#keys button[data-key]'))
@@ -164,11 +278,35 @@ for (const button of document.querySelectorAll('#keys button[data-key]'))
 for (const button of document.querySelectorAll('#keys button[data-hold]')) {
   const hold = (down) => (event) => {
     event.preventDefault();
-    if (!started) return;
+    if (!Running()) return;
     button.classList.toggle('held', down);
     SendKey(button.dataset.hold, down ? 1 : 2);
   };
   button.addEventListener('pointerdown', hold(true));
   button.addEventListener('pointerup', hold(false));
   button.addEventListener('pointerleave', (event) => { if (button.classList.contains('held')) hold(false)(event); });
+  // From the keyboard (Enter or Space on the focused button): a tap of the key.
+  button.addEventListener('click', (event) => {
+    if (event.detail !== 0) return;
+    if (!started) return Start();
+    if (Running()) { SendKey(button.dataset.hold, 1); SendKey(button.dataset.hold, 2); }
+  });
+}
+
+// On the picture: a tap or click starts the show; a sideways swipe turns the
+// page (to the left: the next page, as a book's).
+{
+  let from = null;
+  $('picture').addEventListener('pointerdown', (event) => { from = { x: event.clientX, y: event.clientY }; });
+  $('picture').addEventListener('pointercancel', () => { from = null; });
+  $('picture').addEventListener('pointerup', (event) => {
+    if (!from) return;
+    const dx = event.clientX - from.x, dy = event.clientY - from.y;
+    from = null;
+    if (!started) {
+      if (Math.hypot(dx, dy) < 16) Start();
+    } else if (Running() && Math.abs(dx) > 40 && Math.abs(dx) > 1.5 * Math.abs(dy)) {
+      SendKey(dx < 0 ? 'Right' : 'Left', 0);
+    }
+  });
 }
