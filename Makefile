@@ -105,7 +105,7 @@ fuzz:
 	@tools/install-packages.sh fuzz
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZED) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DFUZZ=ON -DWERROR=$(WERROR) \
 	  -DBUILD_TESTING=OFF > /dev/null
-	@cmake --build $(FUZZED) -j $(JOBS) --target fuzz_module fuzz_options fuzz_polygon
+	@cmake --build $(FUZZED) -j $(JOBS) --target fuzz_module fuzz_module_ticks fuzz_options fuzz_polygon
 	@tools/fuzz.sh $(FUZZED) $(FUZZ_SECONDS)
 
 # Every C++ source in the project's style (.clang-format).

@@ -32,8 +32,11 @@ finish() {
 start "'$gusplay' --trace '$work/rows.tsv' '$korvo2'"
 sleep 4
 pane first
-sleep 0.5
-pane second
+# Five looks 0.3 s apart: the intro has moments when every voice has died away.
+for look in 1 2 3 4 5; do
+  sleep 0.3
+  pane "look$look"
+done
 keys Right Right + +
 sleep 1
 pane turned
@@ -48,9 +51,13 @@ named=$(sed -n 's/.*  row \+\([0-9]\+\)  .*/\1/p' "$work/first.txt")
 [ -n "$marked" ] && [ "$((10#$marked))" = "$named" ] || fail "the marked row ($marked) is not the status line's ($named)"
 grep -q '|' "$work/first.txt" || fail "no channel columns"
 meters() { grep -E '^ +#' "$1" || true; }
-[ -n "$(meters "$work/first.txt")" ] || fail "no meter moves: $(cat "$work/first.txt")"
-[ "$(meters "$work/first.txt")" != "$(meters "$work/second.txt")" ] ||
-  [ "$(grep row "$work/first.txt")" != "$(grep row "$work/second.txt")" ] || fail "the view stood still"
+lit=0 moved=0
+for look in 1 2 3 4 5; do
+  [ -n "$(meters "$work/look$look.txt")" ] && lit=1
+  [ "$(meters "$work/look$look.txt")" != "$(meters "$work/first.txt")" ] && moved=1
+  [ "$(grep row "$work/look$look.txt")" != "$(grep row "$work/first.txt")" ] || fail "the view stood still"
+done
+[ "$lit" = 1 ] && [ "$moved" = 1 ] || fail "no meter moves in five looks: $(cat "$work/look5.txt")"
 grep -q 'gain +2 dB' "$work/turned.txt" || fail "+ twice did not say gain +2 dB: $(tail -1 "$work/turned.txt")"
 seek=$(awk -F'\t' 'NR > 1 && $3 == 2 { print $2, $5; exit }' "$work/rows.tsv")
 read -r ms row <<< "$seek"

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "capture/PngQueue.h"
+#include "capture/PngWriter.h"
 #include "capture/Recorder.h"
 #include "capture/SoundFile.h"
 #include "cli/KeyScript.h"
@@ -251,6 +253,37 @@ TEST_F(Headless, AnOutputThatIsTheModuleIsRefused) {
   EXPECT_EQ(Run("r", options, &out, &err), 1);
   EXPECT_NE(err.find("is the module this run plays"), std::string::npos) << err;
   EXPECT_EQ(ReadFile(directory / "r/audio.wav"), before);
+}
+
+// A picture seen again is written as the earlier one's PNG, not encoded
+// again: the file is the same to the byte as its own encoding would be; a
+// picture that differs in a palette entry alone is encoded.
+TEST(PngQueue, APictureSeenAgainIsTheSameFileWithoutEncoding) {
+  const fs::path base = fs::temp_directory_path() / ("repeats-" + std::to_string(::getpid()));
+  fs::remove_all(base);
+  fs::create_directories(base);
+  host::Picture picture{320, 200, std::vector<std::uint8_t>(64000), {}};
+  for (std::size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = static_cast<std::uint8_t>(i * 7 / 320);
+  picture.palette[3] = 60;
+  host::Picture recoloured = picture;
+  recoloured.palette[767] = 1;
+  std::uint64_t repeats = 0;
+  {
+    host::PngQueue queue;
+    std::uint64_t retrace = 0;
+    for (const host::Picture* shown : {&picture, &recoloured, &picture, &picture}) {
+      ++retrace;
+      queue.Add((base / (std::to_string(retrace) + ".png")).string(), *shown, retrace);
+    }
+    ASSERT_EQ(queue.Finish(), "");
+    repeats = queue.Repeats();
+  }
+  EXPECT_EQ(repeats, 2u);
+  const auto own = host::EncodeIndexedPng(320, 200, picture.pixels.data(), picture.palette);
+  EXPECT_EQ(ReadFile(base / "3.png"), std::string(own.begin(), own.end()));
+  EXPECT_EQ(ReadFile(base / "4.png"), ReadFile(base / "1.png"));
+  EXPECT_NE(ReadFile(base / "2.png"), ReadFile(base / "1.png"));
+  fs::remove_all(base);
 }
 
 TEST(SoundFile, PartsPastTheHeadersLimitAreWholeFiles) {

@@ -1,12 +1,45 @@
 #include "capture/PngQueue.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <new>
 
 #include "capture/PartialFile.h"
 #include "capture/PngWriter.h"
 
 namespace host {
+namespace {
+
+// A hash of the whole picture, eight bytes at a step.
+std::uint64_t PictureHash(const Picture& picture) {
+  std::uint64_t hash = static_cast<std::uint64_t>(picture.width) << 32 | static_cast<std::uint32_t>(picture.height);
+  const auto mix = [&hash](std::uint64_t word) {
+    hash = (hash ^ word) * 0x9E3779B97F4A7C15u;
+    hash ^= hash >> 29;
+  };
+  const auto words = [&mix](const std::uint8_t* bytes, std::size_t size) {
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + i, 8);
+      mix(word);
+    }
+    for (; i < size; ++i) mix(bytes[i]);
+  };
+  words(picture.pixels.data(), picture.pixels.size());
+  words(picture.palette.data(), picture.palette.size());
+  return hash;
+}
+
+bool SamePicture(const Picture& a, const Picture& b) {
+  return a.width == b.width && a.height == b.height && a.palette == b.palette && a.pixels == b.pixels;
+}
+
+// What a remembered job holds: its picture and its PNG (an estimate before it is made).
+std::size_t HeldBytes(const Picture& picture) { return picture.pixels.size() * 5 / 4 + picture.palette.size(); }
+
+}  // namespace
 
 PngQueue::PngQueue() {
   const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
@@ -27,8 +60,15 @@ void PngQueue::Add(std::string path, const Picture& picture, std::uint64_t retra
   if (!problem_.empty()) return;
   auto job = std::make_shared<Job>();
   job->path = std::move(path);
-  job->picture = picture;
   job->retrace = retrace;
+  job->picture = picture;
+  job->same = Remembered(job);
+  // A repeat is made already: the earlier job's PNG, written before it, is its file.
+  if (job->same) {
+    job->picture = {};
+    job->made = true;
+    ++repeats_;
+  }
   {
     const std::lock_guard lock(mutex_);
     jobs_.push_back(std::move(job));
@@ -36,6 +76,31 @@ void PngQueue::Add(std::string path, const Picture& picture, std::uint64_t retra
   work_.notify_one();
   WriteMade(false);
   while (jobs_.size() >= limit_ && problem_.empty()) WriteMade(true);
+}
+
+std::shared_ptr<const PngQueue::Job> PngQueue::Remembered(const std::shared_ptr<Job>& job) {
+  const std::uint64_t hash = PictureHash(job->picture);
+  const auto [first, last] = byHash_.equal_range(hash);
+  for (auto at = first; at != last; ++at)
+    if (SamePicture((*at->second)->picture, job->picture)) {
+      remembered_.splice(remembered_.begin(), remembered_, at->second);  // seen again: the most recent
+      return *at->second;
+    }
+  remembered_.push_front(job);
+  byHash_.emplace(hash, remembered_.begin());
+  rememberedBytes_ += HeldBytes(job->picture);
+  while (rememberedBytes_ > RememberedBytes && remembered_.size() > 1) {
+    const std::shared_ptr<Job>& oldest = remembered_.back();
+    const auto [from, to] = byHash_.equal_range(PictureHash(oldest->picture));
+    for (auto at = from; at != to; ++at)
+      if (at->second == std::prev(remembered_.end())) {
+        byHash_.erase(at);
+        break;
+      }
+    rememberedBytes_ -= HeldBytes(oldest->picture);
+    remembered_.pop_back();
+  }
+  return nullptr;
 }
 
 std::string PngQueue::Finish() {
@@ -51,6 +116,7 @@ void PngQueue::Encode() {
       work_.wait(lock, [this] { return stopping_ || next_ < jobs_.size(); });
       if (next_ >= jobs_.size()) return;  // stopping, nothing left to take
       job = jobs_[next_++];
+      if (job->same) continue;  // a repeat: nothing to make
     }
     std::vector<std::uint8_t> png;
     try {
@@ -77,10 +143,13 @@ void PngQueue::WriteMade(bool wait) {
       if (!jobs_.front()->made) return;
       job = std::move(jobs_.front());
       jobs_.pop_front();
-      --next_;
+      // A repeat is made without a worker taking it: it may go before any has.
+      if (next_ > 0) --next_;
     }
     wait = false;
-    problem_ = job->png.empty() ? "out of memory making " + job->path : WriteWholeFile(job->path, job->png);
+    // A repeat's earlier job was written before it, so it is made.
+    const std::vector<std::uint8_t>& png = job->same ? job->same->png : job->png;
+    problem_ = png.empty() ? "out of memory making " + job->path : WriteWholeFile(job->path, png);
     if (!problem_.empty()) {
       problem_ += "; the frames from retrace " + std::to_string(job->retrace) + " on are missing";
       return;

@@ -1,14 +1,18 @@
 #pragma once
 // The recording's pictures as PNG files: made on worker threads, one picture
 // each, and written by the caller's thread in the order they came, so that a
-// failed write loses exactly that frame and every one after it.
+// failed write loses exactly that frame and every one after it. A picture
+// that has come before (pixels and palette the same to the byte: the show
+// repeats itself) is not encoded again; its file is the earlier one's bytes.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "screen/Picture.h"
@@ -28,6 +32,13 @@ class PngQueue {
   // Writes all that are left; returns the first problem, or an empty string.
   std::string Finish();
 
+  // The pictures kept to be found again, with their PNGs, take at most this
+  // much memory (the least recently seen go first): the main part's 305
+  // retraces between repeats fit about four times over.
+  static constexpr std::size_t RememberedBytes = 64u << 20;
+  // Pictures found again, and so not encoded.
+  std::uint64_t Repeats() const { return repeats_; }
+
  private:
   struct Job {
     std::string path;
@@ -35,8 +46,12 @@ class PngQueue {
     std::uint64_t retrace = 0;
     std::vector<std::uint8_t> png;
     bool made = false;
+    std::shared_ptr<const Job> same;  // an earlier job with this picture: its PNG is this one's
   };
 
+  // An earlier job with the same picture, if one is remembered; else
+  // remembers this one. Only the caller's thread looks.
+  std::shared_ptr<const Job> Remembered(const std::shared_ptr<Job>& job);
   void Encode();
   // Writes the oldest jobs that are made; with `wait`, waits for the oldest first.
   void WriteMade(bool wait);
@@ -49,6 +64,11 @@ class PngQueue {
   std::string problem_;
   std::size_t limit_;
   std::vector<std::thread> workers_;
+  // What Remembered keeps: the jobs by their pictures' hashes, the most recently seen first.
+  std::list<std::shared_ptr<Job>> remembered_;
+  std::unordered_multimap<std::uint64_t, std::list<std::shared_ptr<Job>>::iterator> byHash_;
+  std::size_t rememberedBytes_ = 0;
+  std::uint64_t repeats_ = 0;
 };
 
 }  // namespace host

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Executions a second of the module fuzz targets, one process on one core
+# each, SECONDS (30 by default) over the seed corpus and what the run adds,
+# side by side: fuzz_module (the card renders) and fuzz_module_ticks (it
+# does not). Built by make fuzz (clang, ASan and UBSan):
+#   bench/fuzz_bench.sh build-fuzz [SECONDS]
+set -euo pipefail
+build=${1:?usage: fuzz_bench.sh FUZZ_BUILD [SECONDS]}
+seconds=${2:-30}
+here=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+for target in module module_ticks; do
+  mkdir -p "$work/$target"
+  "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=4096 \
+    -dict="$here/fuzz/module.dict" -artifact_prefix="$work/" "$work/$target" "$here/fuzz/corpus/module" \
+    > "$work/$target.log" 2>&1 || { tail -n 30 "$work/$target.log"; exit 1; }
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$target.log")
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work/$target.log")
+  coverage=$(grep -o 'cov: [0-9]*' "$work/$target.log" | tail -n 1)
+  printf '%-22s %8s executions in %s s: %6s a second, %s\n' "fuzz_$target" "$runs" "$seconds" "$rate" "$coverage"
+done
