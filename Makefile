@@ -14,7 +14,7 @@ WEB ?= build-web
 FUZZED ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all setup configure build test test-sanitized test-tsan test-clang test-sound test-web run web serve bench fuzz format screenshots clean
+.PHONY: all setup configure build test test-sanitized test-tsan test-clang test-sound test-web run web serve bench bench-fuzz fuzz format screenshots clean
 
 all: build
 
@@ -105,8 +105,16 @@ fuzz:
 	@tools/install-packages.sh fuzz
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZED) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DFUZZ=ON -DWERROR=$(WERROR) \
 	  -DBUILD_TESTING=OFF > /dev/null
-	@cmake --build $(FUZZED) -j $(JOBS) --target fuzz_module fuzz_module_ticks fuzz_options fuzz_polygon
+	@cmake --build $(FUZZED) -j $(JOBS) --target fuzz_module fuzz_options fuzz_polygon
 	@tools/fuzz.sh $(FUZZED) $(FUZZ_SECONDS)
+
+# Executions a second of each fuzz target, 30 s each on one core.
+bench-fuzz:
+	@tools/install-packages.sh fuzz
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZED) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DFUZZ=ON \
+	  -DBUILD_TESTING=OFF > /dev/null
+	@cmake --build $(FUZZED) -j $(JOBS) --target fuzz_module fuzz_options fuzz_polygon
+	@bench/fuzz_bench.sh $(FUZZED) 30
 
 # Every C++ source in the project's style (.clang-format).
 format:

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Executions a second of the module fuzz targets, one process on one core
-# each, SECONDS (30 by default) over the seed corpus and what the run adds,
-# side by side: fuzz_module (the card renders) and fuzz_module_ticks (it
-# does not). Built by make fuzz (clang, ASan and UBSan):
+# Executions a second of the fuzz targets, one process on one core each,
+# SECONDS (30 by default) over the seed corpus and what the run adds (kept
+# apart from the tree's corpus). Built by make fuzz (clang, ASan and UBSan):
 #   bench/fuzz_bench.sh build-fuzz [SECONDS]
 set -euo pipefail
 build=${1:?usage: fuzz_bench.sh FUZZ_BUILD [SECONDS]}
@@ -11,10 +10,12 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
-for target in module module_ticks; do
+for target in module options polygon; do
   mkdir -p "$work/$target"
+  dict=()
+  [ -f "$here/fuzz/$target.dict" ] && dict=(-dict="$here/fuzz/$target.dict")
   "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=4096 \
-    -dict="$here/fuzz/module.dict" -artifact_prefix="$work/" "$work/$target" "$here/fuzz/corpus/module" \
+    "${dict[@]}" -artifact_prefix="$work/" "$work/$target" "$here/fuzz/corpus/$target" \
     > "$work/$target.log" 2>&1 || { tail -n 30 "$work/$target.log"; exit 1; }
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$target.log")
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work/$target.log")

@@ -2,12 +2,6 @@
 // player for about 2000 interrupts (song logic and both card stages on the
 // emulated card), then StopPlayer and FreeModule: gusplay's program with an
 // Escape typed after two seconds.
-// Built twice: fuzz_module with the card rendering its sound, and
-// fuzz_module_ticks (CARD_RENDERS false) with a card that renders none, the
-// program's own work at its own speed, many times the inputs a second. What
-// the second leaves out is the card's voices running over the samples the
-// module put in its memory, which the first keeps; the voice positions the
-// player reads back stand where it put them.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,10 +11,6 @@
 #include "modplayer/PlayModule.h"
 #include "music/Player.h"
 
-#ifndef CARD_RENDERS
-#define CARD_RENDERS true
-#endif
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // The program's records as a freshly loaded program finds them.
   std::memset(music::Channels, 0, sizeof music::Channels);
@@ -28,7 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   music::MillisecondCounter = 0;
 
   machine::MachineConfig config;
-  config.cardRenders = CARD_RENDERS;
   config.dos.served.push_back({control::ModuleFileName, "", data, size});
   machine::Machine machine(config);
   machine::InputEvent escape;

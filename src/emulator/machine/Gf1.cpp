@@ -163,7 +163,7 @@ void Gf1::RenderUpTo(Ticks time) {
   // the active voices only change by a register write, which renders first.
   const auto slotsPerFrame = static_cast<std::uint64_t>(activeVoices_);
   const std::uint64_t frames = (SlotsBy(time) - slotsRendered_) / slotsPerFrame;
-  if (rendering_) RenderFrames(static_cast<std::size_t>(frames));
+  RenderFrames(static_cast<std::size_t>(frames));
   slotsRendered_ += frames * slotsPerFrame;
   ScheduleNextFrame();
 }

@@ -67,10 +67,6 @@ class Gf1 final : public PortDevice {
   // step at a time. The steady runs must give exactly what it gives; tests
   // hold them to it.
   void UseSteadyRuns(bool use) { steadyRuns_ = use; }
-  // Off: the card keeps its registers and memory but renders nothing, and its
-  // voices stand where the program put them: the program at its own speed,
-  // for fuzzing it alone.
-  void Render(bool render) { rendering_ = render; }
 
  private:
   std::uint16_t ReadRegister();
@@ -108,7 +104,6 @@ class Gf1 final : public PortDevice {
   std::vector<AudioChunk> output_;
   std::vector<std::int32_t> mix_;  // left and right sums of a block of frames
   bool steadyRuns_ = true;
-  bool rendering_ = true;
 };
 
 }  // namespace machine

@@ -27,7 +27,6 @@ Machine::Machine(MachineConfig config)
   ports_.Attach(pc::vga::FirstPort, pc::vga::LastPort, vga_);
   ports_.Attach(pc::vga::InputStatus1, pc::vga::InputStatus1, vga_);
   card_.Attach(ports_);
-  card_.Render(config.cardRenders);
   vectors_[pc::pic::TimerVector] = RomTimerEntry;
 
   // The screen as COMMAND.COM leaves it: the line that started the program

@@ -37,8 +37,6 @@ struct MachineConfig {
   std::string programName = "PROGRAM";
   // The clock's reading at power-on; tests of long runs start it late.
   Ticks startTime = 0;
-  // False: a card that renders no sound (see Gf1::Render), for fuzzing the program alone.
-  bool cardRenders = true;
 };
 
 // How a run ended; also thrown from a wait to unwind the program.
