@@ -12,6 +12,7 @@
 #include "invite/Invitation.h"
 #include "invite/InviteOptions.h"
 #include "run/HeadlessHost.h"
+#include "run/RunReport.h"
 
 namespace {
 
@@ -31,10 +32,16 @@ int main(int argc, char** argv) {
   }
   std::vector<double> wall, cpu;
   for (int run = 0; run < Repeats; ++run) {
+    // Each run records afresh: a folder that holds an earlier recording is refused.
+    std::filesystem::remove_all(directory);
     std::ostringstream out, err;
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = CpuSeconds();
-    host::RunHeadless(*options, app::InvitationShow(*options), out, err, false);
+    const int status = host::RunHeadless(*options, app::InvitationShow(*options), out, err, false);
+    if (status != host::TimeLimitStatus) {
+      std::fprintf(stderr, "record_bench: the run ended with status %d: %s", status, err.str().c_str());
+      return 1;
+    }
     cpu.push_back(CpuSeconds() - cpuStart);
     wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }

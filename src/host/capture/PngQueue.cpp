@@ -11,24 +11,29 @@
 namespace host {
 namespace {
 
-// A hash of the whole picture, eight bytes at a step.
+// A hash of the whole picture: four lanes of eight bytes side by side, so
+// that the multiplications overlap, folded together at the end.
 std::uint64_t PictureHash(const Picture& picture) {
-  std::uint64_t hash = static_cast<std::uint64_t>(picture.width) << 32 | static_cast<std::uint32_t>(picture.height);
-  const auto mix = [&hash](std::uint64_t word) {
-    hash = (hash ^ word) * 0x9E3779B97F4A7C15u;
-    hash ^= hash >> 29;
+  constexpr std::uint64_t Odd = 0x9E3779B97F4A7C15u;
+  std::uint64_t lanes[4] = {static_cast<std::uint64_t>(picture.width), static_cast<std::uint64_t>(picture.height), 1, 2};
+  const auto mix = [](std::uint64_t& lane, std::uint64_t word) {
+    lane = (lane ^ word) * Odd;
+    lane ^= lane >> 29;
   };
-  const auto words = [&mix](const std::uint8_t* bytes, std::size_t size) {
+  const auto words = [&](const std::uint8_t* bytes, std::size_t size) {
     std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, bytes + i, 8);
-      mix(word);
-    }
-    for (; i < size; ++i) mix(bytes[i]);
+    for (; i + 32 <= size; i += 32)
+      for (int lane = 0; lane < 4; ++lane) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i + 8 * lane, 8);
+        mix(lanes[lane], word);
+      }
+    for (; i < size; ++i) mix(lanes[0], bytes[i]);
   };
   words(picture.pixels.data(), picture.pixels.size());
   words(picture.palette.data(), picture.palette.size());
+  std::uint64_t hash = 0;
+  for (const std::uint64_t lane : lanes) mix(hash, lane);
   return hash;
 }
 
