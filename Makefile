@@ -14,7 +14,7 @@ WEB ?= build-web
 FUZZED ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all setup configure build test test-sanitized test-tsan test-clang test-sound test-web run web serve bench bench-fuzz fuzz format screenshots clean
+.PHONY: all setup configure build test test-sanitized test-tsan test-clang test-sound test-web run web serve bench bench-fuzz bench-peers fuzz format screenshots clean
 
 all: build
 
@@ -107,6 +107,12 @@ fuzz:
 	  -DBUILD_TESTING=OFF > /dev/null
 	@cmake --build $(FUZZED) -j $(JOBS) --target fuzz_module fuzz_options fuzz_polygon
 	@tools/fuzz.sh $(FUZZED) $(FUZZ_SECONDS)
+
+# gusplay against openmpt123 and xmp on real modules from Debian's game data packages.
+bench-peers: build
+	@tools/install-packages.sh bench
+	@bench/real_modules.sh $(BUILD)/real-modules
+	@bench/gusplay_peers.sh $(BUILD)/gusplay $(BUILD)/real-modules
 
 # Executions a second of each fuzz target, 30 s each on one core.
 bench-fuzz:

@@ -6,7 +6,8 @@
 //         point: the worst gain off 0 dB, the worst of everything else in the
 //         output (images, aliases, noise) against the tone, and the highest
 //         tone up to which every tone is within 0.1 dB and under -90 dB.
-//   ./build/bench/convert_bench
+//   ./build/bench/convert_bench [RATE]   (the card's rate: 30870 for the
+//   invitation's 20 voices, the default; 44100 for gusplay's 14)
 #include <samplerate.h>
 #include <soxr.h>
 #include <speex/speex_resampler.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,7 +27,7 @@
 
 namespace {
 
-constexpr double InputRate = 30870;
+double InputRate = 30870;
 constexpr double OutputRate = 48000;
 constexpr std::size_t Chunk = 441;
 constexpr int CostSeconds = 20;
@@ -237,14 +239,19 @@ ToneResult Tone(const Candidate& candidate, double frequency) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   using bench::SincFilter;
+  if (argc > 1) InputRate = std::atof(argv[1]);
+  if (InputRate < 8000 || InputRate > 48000) {
+    std::fprintf(stderr, "usage: convert_bench [RATE from 8000 to 48000]\n");
+    return 2;
+  }
   std::vector<Candidate> candidates = {
       {"libsamplerate LINEAR", [] { return std::make_unique<LibSamplerate>(SRC_LINEAR); }},
       {"libsamplerate SINC_FASTEST", [] { return std::make_unique<LibSamplerate>(SRC_SINC_FASTEST); }},
       {"libsamplerate SINC_MEDIUM", [] { return std::make_unique<LibSamplerate>(SRC_SINC_MEDIUM_QUALITY); }},
       {"libsamplerate SINC_BEST", [] { return std::make_unique<LibSamplerate>(SRC_SINC_BEST_QUALITY); }},
-      {"soxr LQ", [] { return std::make_unique<Soxr>(SOXR_LQ); }},
+      {"soxr LQ (gusplay's renders)", [] { return std::make_unique<Soxr>(SOXR_LQ); }},
       {"soxr MQ", [] { return std::make_unique<Soxr>(SOXR_MQ); }},
       {"soxr HQ", [] { return std::make_unique<Soxr>(SOXR_HQ); }},
       {"soxr VHQ", [] { return std::make_unique<Soxr>(SOXR_VHQ); }},

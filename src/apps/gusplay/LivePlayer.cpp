@@ -1,5 +1,8 @@
 #include "gusplay/LivePlayer.h"
 
+#include <iostream>
+
+#include "gusplay/SongMachine.h"
 #include "terminal/StopSignal.h"
 
 namespace app {
@@ -10,16 +13,8 @@ constexpr machine::Keystroke LeftKey{0x4B, 0}, RightKey{0x4D, 0};
 
 }  // namespace
 
-machine::Keystroke DigitKey(int digit) {
-  // The top row's scan codes: 1 is 02h up to 9 at 0Ah, 0 at 0Bh.
-  return {static_cast<std::uint8_t>(digit == 0 ? 0x0B : digit + 1), static_cast<std::uint8_t>('0' + digit)};
-}
-
-void Press(machine::Machine& machine, machine::Keystroke key) {
-  machine::InputEvent press;
-  press.time = machine.Now();
-  press.key = key;
-  machine.ScheduleInput(press);
+std::unique_ptr<LivePlay> MakeLivePlayer(machine::Machine& machine, Gain& gain, StatusLine& status) {
+  return std::make_unique<LivePlayer>(machine, gain, status, std::cerr);
 }
 
 LivePlayer::LivePlayer(machine::Machine& machine, Gain& gain, StatusLine& status, std::ostream& err)

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "gusplay/Gain.h"
+#include "gusplay/LivePlay.h"
 #include "gusplay/Outputs.h"
 #include "gusplay/TrackerView.h"
 #include "machine/Machine.h"
@@ -16,28 +17,18 @@
 
 namespace app {
 
-// A key typed on the PC's keyboard now, for the program to read.
-void Press(machine::Machine& machine, machine::Keystroke key);
-// The key of a digit on the keyboard's top row.
-machine::Keystroke DigitKey(int digit);
-
-class LivePlayer final : public machine::MachineListener {
+class LivePlayer final : public LivePlay {
  public:
-  // How the listener ended the play, if it did: the song's own end is Played.
-  enum class Ending { Played, NextFile, Quit, Signal };
-
   LivePlayer(machine::Machine& machine, Gain& gain, StatusLine& status, std::ostream& err);
 
-  // On a terminal, the tracker view in place of the status line.
-  void ShowIn(TrackerView& view) { view_ = &view; }
-  // Opens the sound device; false if none at all opens.
-  bool Open() { return audio_.Open(); }
+  void ShowIn(TrackerView& view) override { view_ = &view; }
+  bool Open() override { return audio_.Open(); }
   bool WantsAudio() const override { return audio_.IsOpen(); }
   void OnAudio(const machine::AudioChunk& chunk) override { audio_.Push(gain_.Apply(chunk)); }
   // Paced at each retrace: the machine sleeps to it, then runs a frame's worth at once.
   void OnRetrace(const machine::RetraceFrame& frame) override;
   void OnClockAdvanced(machine::Ticks now) override;
-  Ending HowItEnded() const { return ending_; }
+  Ending HowItEnded() const override { return ending_; }
 
  private:
   void Take(host::TerminalKeys::Key key);
@@ -58,5 +49,8 @@ class LivePlayer final : public machine::MachineListener {
   machine::Ticks nextLook_ = 0;
   Ending ending_ = Ending::Played;
 };
+
+// gusplay-live's LivePlayMaker: a LivePlayer saying its troubles on standard error.
+std::unique_ptr<LivePlay> MakeLivePlayer(machine::Machine& machine, Gain& gain, StatusLine& status);
 
 }  // namespace app

@@ -42,7 +42,11 @@ void SongStart::OnClockAdvanced(machine::Ticks now) {
 
 Rendering::Rendering(machine::Machine& machine, const SongStart& start, const std::string& path, machine::Ticks fade,
                      Gain& gain, StatusLine& progress)
-    : machine_(machine), start_(start), file_(path), gain_(gain), progress_(progress) {
+    : machine_(machine),
+      start_(start),
+      file_(path, host::WavWriter::MaxDataBytes, host::Resampler::Grade::Listening),
+      gain_(gain),
+      progress_(progress) {
   file_.FadeOutOver(static_cast<std::size_t>(machine::MulDiv(fade, host::Resampler::OutputRate, machine::PitHz)));
 }
 

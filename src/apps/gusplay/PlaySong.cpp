@@ -13,14 +13,12 @@
 #include <vector>
 
 #include "capture/PartialFile.h"
-#include "gusplay/LivePlayer.h"
 #include "gusplay/Outputs.h"
 #include "gusplay/SongMachine.h"
 #include "gusplay/TrackerView.h"
 #include "modfile/ModuleInfo.h"
 #include "modplayer/PlayModule.h"
 #include "modplayer/Traces.h"
-#include "run/RunReport.h"
 #include "terminal/Printable.h"
 #include "terminal/StopSignal.h"
 #include "terminal/TextScreen.h"
@@ -40,7 +38,7 @@ void Say(const std::string& module, const std::string& what) {
 
 }  // namespace
 
-SongEnd PlaySong(const GusplayOptions& options, const std::string& module, Gain& gain) {
+SongEnd PlaySong(const GusplayOptions& options, const std::string& module, Gain& gain, LivePlayMaker makeLive) {
   const std::string wavFile = WavFileFor(options, module);
   const bool rendering = !wavFile.empty();
 
@@ -118,7 +116,7 @@ SongEnd PlaySong(const GusplayOptions& options, const std::string& module, Gain&
   std::unique_ptr<Rendering> renderer;
   std::unique_ptr<StopOnSignal> stop;
   std::unique_ptr<TrackerView> view;
-  std::unique_ptr<LivePlayer> live;
+  std::unique_ptr<LivePlay> live;
   if (rendering) {
     renderer = std::make_unique<Rendering>(machine, song, wavFile, options.fade, gain, status);
     if (!renderer->Problem().empty()) {
@@ -129,7 +127,7 @@ SongEnd PlaySong(const GusplayOptions& options, const std::string& module, Gain&
     machine.AddListener(*renderer);
     machine.AddListener(*stop);
   } else {
-    live = std::make_unique<LivePlayer>(machine, gain, status, std::cerr);
+    live = makeLive(machine, gain, status);
     if (known && !options.quiet && isatty(STDOUT_FILENO)) {
       view = std::make_unique<TrackerView>(info, std::cout, host::TerminalColumns(STDOUT_FILENO));
       live->ShowIn(*view);
@@ -170,7 +168,7 @@ SongEnd PlaySong(const GusplayOptions& options, const std::string& module, Gain&
     return {ended.exitCode};
   }
   const bool signalled =
-      ended.reason == machine::RunEnded::Reason::Stopped || (live && live->HowItEnded() == LivePlayer::Ending::Signal);
+      ended.reason == machine::RunEnded::Reason::Stopped || (live && live->HowItEnded() == LivePlay::Ending::Signal);
   if (rendering && !options.quiet) {
     // Without --seconds the program ends itself only when its song has come back round.
     const bool looped = !options.length && !options.loopForever && !signalled;
@@ -181,7 +179,37 @@ SongEnd PlaySong(const GusplayOptions& options, const std::string& module, Gain&
     if (rendering) std::cerr << "gusplay: stopped by a signal; the file holds what was rendered until then\n";
     return {host::SignalStatus, true};
   }
-  return {0, live && live->HowItEnded() == LivePlayer::Ending::Quit};
+  return {0, live && live->HowItEnded() == LivePlay::Ending::Quit};
+}
+
+int GusplayMain(int argc, char** argv, LivePlayMaker makeLive) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  std::string error;
+  const auto options = ParseGusplayOptions(arguments, &error);
+  if (!options) {
+    std::cerr << "gusplay: " << host::Printable(error) << '\n';
+    return 2;
+  }
+  if (options->help) {
+    std::cout << GusplayHelp();
+    return 0;
+  }
+  if (options->version) {
+    std::cout << "gusplay " << INVITE_VERSION << " (the KYMATIC 2027 invitation's player)\n";
+    return 0;
+  }
+  if (!makeLive && options->wavFile.empty() && !options->info) return PlaysElsewhere;
+  host::CatchStopSignals();
+  // The modules in a row, at one gain (the keys' changes carry on to the next);
+  // the first status that is not 0 is gusplay's.
+  Gain gain(options->gain);
+  int status = 0;
+  for (const std::string& module : options->moduleFiles) {
+    const SongEnd end = PlaySong(*options, module, gain, makeLive);
+    if (status == 0) status = end.status;
+    if (end.stopAll) break;
+  }
+  return status;
 }
 
 }  // namespace app

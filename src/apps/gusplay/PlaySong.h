@@ -6,6 +6,7 @@
 
 #include "gusplay/Gain.h"
 #include "gusplay/GusplayOptions.h"
+#include "gusplay/LivePlay.h"
 
 namespace app {
 
@@ -14,6 +15,13 @@ struct SongEnd {
   bool stopAll = false;  // q, Escape or a signal: no module after it plays
 };
 
-SongEnd PlaySong(const GusplayOptions& options, const std::string& module, Gain& gain);
+// `makeLive` plays it in real time when nothing is rendered.
+SongEnd PlaySong(const GusplayOptions& options, const std::string& module, Gain& gain, LivePlayMaker makeLive);
+
+// gusplay's whole run: the options, then each module in a row. Without a
+// LivePlayMaker a run that plays in real time is not made here: it returns
+// PlaysElsewhere, for gusplay to hand the run to gusplay-live.
+inline constexpr int PlaysElsewhere = -1;
+int GusplayMain(int argc, char** argv, LivePlayMaker makeLive);
 
 }  // namespace app

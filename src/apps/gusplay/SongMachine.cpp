@@ -44,4 +44,16 @@ std::optional<machine::Ticks> TimeToLoop(const std::string& module, std::uint16_
   return played - Tail;
 }
 
+machine::Keystroke DigitKey(int digit) {
+  // The top row's scan codes: 1 is 02h up to 9 at 0Ah, 0 at 0Bh.
+  return {static_cast<std::uint8_t>(digit == 0 ? 0x0B : digit + 1), static_cast<std::uint8_t>('0' + digit)};
+}
+
+void Press(machine::Machine& machine, machine::Keystroke key) {
+  machine::InputEvent press;
+  press.time = machine.Now();
+  press.key = key;
+  machine.ScheduleInput(press);
+}
+
 }  // namespace app

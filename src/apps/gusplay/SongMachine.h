@@ -26,4 +26,9 @@ std::string PlaySwitches(const GusplayOptions& options);
 // (or does not load).
 std::optional<machine::Ticks> TimeToLoop(const std::string& module, std::uint16_t cardPort);
 
+// A key typed on the PC's keyboard now, for the program to read.
+void Press(machine::Machine& machine, machine::Keystroke key);
+// The key of a digit on the keyboard's top row.
+machine::Keystroke DigitKey(int digit);
+
 }  // namespace app

@@ -3,14 +3,13 @@
 // invite-window beside it, started in its place with the same arguments.
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
 #include <iostream>
 
+#include "cli/StartInstead.h"
 #include "invite/Invitation.h"
 #include "invite/InviteOptions.h"
 #include "run/HeadlessHost.h"
+#include "terminal/Printable.h"
 #include "terminal/StopSignal.h"
 
 int main(int argc, char** argv) {
@@ -22,12 +21,7 @@ int main(int argc, char** argv) {
     host::CatchStopSignals();
     return host::RunHeadless(*options, app::InvitationShow(*options), std::cout, std::cerr, isatty(STDOUT_FILENO) != 0);
   }
-  std::error_code error;
-  const std::filesystem::path window =
-      std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "invite-window";
-  argv[0] = const_cast<char*>(window.c_str());
-  execv(window.c_str(), argv);
-  std::cerr << "invite: cannot start " << window.string() << ": " << std::strerror(errno)
+  std::cerr << "invite: " << host::Printable(host::StartInstead("invite-window", argv))
             << "; without a window: invite --headless\n";
   return 2;
 }

@@ -15,7 +15,8 @@ namespace {
 // that the multiplications overlap, folded together at the end.
 std::uint64_t PictureHash(const Picture& picture) {
   constexpr std::uint64_t Odd = 0x9E3779B97F4A7C15u;
-  std::uint64_t lanes[4] = {static_cast<std::uint64_t>(picture.width), static_cast<std::uint64_t>(picture.height), 1, 2};
+  std::uint64_t lanes[4] = {static_cast<std::uint64_t>(picture.width), static_cast<std::uint64_t>(picture.height), 1,
+                            2};
   const auto mix = [](std::uint64_t& lane, std::uint64_t word) {
     lane = (lane ^ word) * Odd;
     lane ^= lane >> 29;

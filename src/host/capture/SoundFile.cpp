@@ -6,10 +6,11 @@
 
 namespace host {
 
-SoundFile::SoundFile(std::string path, std::uint32_t bytesPerFile)
+SoundFile::SoundFile(std::string path, std::uint32_t bytesPerFile, Resampler::Grade grade)
     : base_(path.size() > 4 && path.compare(path.size() - 4, 4, ".wav") == 0 ? path.substr(0, path.size() - 4) : path),
       bytesPerFile_(std::min(bytesPerFile, WavWriter::MaxDataBytes) & ~3u),
-      wav_(std::make_unique<WavWriter>(path, Resampler::OutputRate)) {}
+      wav_(std::make_unique<WavWriter>(path, Resampler::OutputRate)),
+      resampler_(Resampler::Pace::Fixed, grade) {}
 
 void SoundFile::OnAudio(const machine::AudioChunk& chunk) {
   resampled_.clear();

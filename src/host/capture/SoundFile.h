@@ -17,7 +17,8 @@ class SoundFile final : public machine::MachineListener {
  public:
   // Opens the first file; Problem() tells if that failed. `bytesPerFile`
   // below the header's limit makes short parts, for tests.
-  explicit SoundFile(std::string path, std::uint32_t bytesPerFile = WavWriter::MaxDataBytes);
+  explicit SoundFile(std::string path, std::uint32_t bytesPerFile = WavWriter::MaxDataBytes,
+                     Resampler::Grade grade = Resampler::Grade::Master);
 
   const std::string& Problem() const { return wav_->Problem(); }
   // The last `frames` frames (at 48 kHz) fade to silence when the file is

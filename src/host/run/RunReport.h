@@ -10,6 +10,7 @@
 #include "cli/Options.h"
 #include "machine/Machine.h"
 #include "run/Show.h"
+#include "terminal/StopSignal.h"
 #include "video/VideoFile.h"
 
 namespace host {
@@ -17,7 +18,7 @@ namespace host {
 // Exit statuses beside the program's own exit code.
 inline constexpr int TimeLimitStatus = 3;
 inline constexpr int RecordingLostStatus = 4;
-inline constexpr int SignalStatus = 130;
+// and SignalStatus (terminal/StopSignal.h).
 
 // What a run writes besides the text screen, for either host: --record and --video.
 struct RunOutputs {

@@ -8,17 +8,20 @@
 namespace host {
 namespace {
 
-// Flat within 0.01 dB to 15 kHz at the invitation's 30,870 frames a second
-// (97.5 % of the card's Nyquist), images under -120 dB. No dither: the same
-// run gives the same file.
-soxr_t Create(double inputRate, Resampler::Pace pace) {
+// Master: flat within 0.01 dB to 15 kHz at the invitation's 30,870 frames a
+// second (97.5 % of the card's Nyquist), images under -120 dB. Listening:
+// libsoxr's low quality, 16-bit precision. No dither: the same run gives the
+// same file. (bench/convert_bench measures the candidates.)
+soxr_t Create(double inputRate, Resampler::Pace pace, Resampler::Grade grade) {
   soxr_io_spec_t undithered = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
   undithered.flags |= SOXR_NO_DITHER;
-  soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, pace == Resampler::Pace::Steered ? SOXR_VR : 0);
+  const bool master = grade == Resampler::Grade::Master;
+  soxr_quality_spec_t quality =
+      soxr_quality_spec(master ? SOXR_HQ : SOXR_LQ, pace == Resampler::Pace::Steered ? SOXR_VR : 0);
   soxr_error_t error = nullptr;
   soxr_t soxr = nullptr;
   if (pace == Resampler::Pace::Fixed) {
-    quality.passband_end = 0.975;
+    if (master) quality.passband_end = 0.975;
     soxr = soxr_create(inputRate, Resampler::OutputRate, 2, &error, &undithered, &quality, nullptr);
   } else {
     // A variable ratio is input frames per output frame, up to the one it was
@@ -36,20 +39,26 @@ Resampler::~Resampler() { soxr_delete(soxr_); }
 
 void Resampler::Push(const machine::AudioChunk& chunk, std::vector<std::int16_t>& out, double nudge) {
   if (chunk.samples.empty()) return;
-  if (pace_ == Pace::Fixed) {
-    if (chunk.Rate() != inputRate_) {
-      Finish(out);  // a new rate is a new stream: what the old one holds comes first
-      Start(chunk.Rate());
-    }
-  } else {
+  if (pace_ == Pace::Steered) {
     if (!soxr_) Start(chunk.Rate());
     soxr_set_io_ratio(soxr_, chunk.Rate() / (OutputRate * nudge), 0);
+    Process(chunk.samples.data(), chunk.samples.size() / 2, out);
+    return;
   }
-  Process(chunk.samples.data(), chunk.samples.size() / 2, out);
+  if (chunk.Rate() != inputRate_) {
+    Finish(out);  // a new rate is a new stream: what the old one holds comes first
+    Start(chunk.Rate());
+  }
+  gathered_.insert(gathered_.end(), chunk.samples.begin(), chunk.samples.end());
+  if (gathered_.size() < 2 * BlockFrames) return;
+  Process(gathered_.data(), gathered_.size() / 2, out);
+  gathered_.clear();
 }
 
 void Resampler::Finish(std::vector<std::int16_t>& out) {
   if (!soxr_) return;
+  if (!gathered_.empty()) Process(gathered_.data(), gathered_.size() / 2, out);
+  gathered_.clear();
   Process(nullptr, 0, out);
   soxr_delete(soxr_);
   soxr_ = nullptr;
@@ -57,7 +66,7 @@ void Resampler::Finish(std::vector<std::int16_t>& out) {
 }
 
 void Resampler::Start(double inputRate) {
-  soxr_ = Create(inputRate, pace_);
+  soxr_ = Create(inputRate, pace_, grade_);
   inputRate_ = inputRate;
 }
 
