@@ -14,7 +14,7 @@ WEB ?= build-web
 FUZZED ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all setup configure build test test-sanitized test-tsan test-clang test-sound test-web run web serve bench bench-fuzz bench-peers fuzz format screenshots clean
+.PHONY: all setup configure build test test-sanitized test-tsan test-clang test-sound test-web test-package install uninstall deb run web serve bench bench-fuzz bench-peers coverage fuzz format screenshots clean
 
 all: build
 
@@ -31,6 +31,7 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE sound
 	@$(MAKE) --no-print-directory test-sound
 	@$(MAKE) --no-print-directory test-web
+	@$(MAKE) --no-print-directory test-package
 	@$(MAKE) --no-print-directory test-sanitized
 	@$(MAKE) --no-print-directory test-tsan
 
@@ -108,6 +109,30 @@ fuzz:
 	@cmake --build $(FUZZED) -j $(JOBS) --target fuzz_module fuzz_options fuzz_polygon
 	@tools/fuzz.sh $(FUZZED) $(FUZZ_SECONDS)
 
+# make install: into PREFIX (DESTDIR honoured), the web page with it; make
+# uninstall removes what the last make install put there.
+PREFIX ?= /usr/local
+install: web
+	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DWEB_SITE=$(CURDIR)/$(WEB)/site > /dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+	@DESTDIR=$(DESTDIR) cmake --install $(BUILD)
+
+uninstall:
+	@[ -f $(BUILD)/install_manifest.txt ] || { echo "nothing installed from $(BUILD)"; exit 1; }
+	@xargs -d '\n' rm -fv < $(BUILD)/install_manifest.txt
+
+# The Debian package, build/kymatic-invite_VERSION_amd64.deb, and its test:
+# lintian, then installed into a throw-away root and run from there.
+deb: web
+	@tools/install-packages.sh package
+	@cmake -S . -B $(BUILD) -DWEB_SITE=$(CURDIR)/$(WEB)/site > /dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+	@cd $(BUILD) && cpack -G DEB > cpack.log 2>&1 || { cat cpack.log; exit 1; }
+	@ls $(BUILD)/kymatic-invite_*_amd64.deb
+
+test-package: deb
+	@tests/package/deb_test.sh $(BUILD)/kymatic-invite_*_amd64.deb
+
 # gusplay against openmpt123 and xmp on real modules from Debian's game data packages.
 bench-peers: build
 	@tools/install-packages.sh bench
@@ -121,6 +146,16 @@ bench-fuzz:
 	  -DBUILD_TESTING=OFF > /dev/null
 	@cmake --build $(FUZZED) -j $(JOBS) --target fuzz_module fuzz_options fuzz_polygon
 	@bench/fuzz_bench.sh $(FUZZED) 30
+
+# What the module fuzz corpus alone, and with the whole test suite, reaches of
+# the music player, the start-up and gusplay's program: clang's source-based
+# coverage, lines and branches, and every line not reached, in $(COVERED)/coverage/.
+COVERED ?= build-coverage
+coverage:
+	@tools/install-packages.sh coverage
+	@CC=clang CXX=clang++ cmake -S . -B $(COVERED) -DCMAKE_BUILD_TYPE=Debug -DCOVERAGE=ON > /dev/null
+	@cmake --build $(COVERED) -j $(JOBS)
+	@tools/coverage.sh $(COVERED)
 
 # Every C++ source in the project's style (.clang-format).
 format:

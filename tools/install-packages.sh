@@ -2,7 +2,9 @@
 # Installs the Debian packages that building, testing and running need, when
 # any is missing. Uses sudo when not root. With "bench", also the MOD players
 # the music benchmark measures side by side; with "fuzz", clang and libFuzzer;
-# with "clang", clang; with "format", clang-format.
+# with "clang", clang; with "coverage", clang and LLVM's coverage tools; with
+# "package", what building and checking the Debian package takes; with
+# "format", clang-format.
 set -euo pipefail
 
 packages=(
@@ -19,6 +21,8 @@ command -v npm > /dev/null || packages+=(npm)
 [ "${1:-}" = bench ] && packages+=(libopenmpt-dev libxmp-dev libsamplerate0-dev libspeexdsp-dev time bc openmpt123 xmp)
 [ "${1:-}" = fuzz ] && packages+=(clang libfuzzer-14-dev)
 [ "${1:-}" = clang ] && packages+=(clang)
+[ "${1:-}" = coverage ] && packages+=(clang llvm)
+[ "${1:-}" = package ] && packages+=(dpkg-dev fakeroot lintian appstream desktop-file-utils man-db)
 [ "${1:-}" = format ] && packages+=(clang-format)
 
 missing=()

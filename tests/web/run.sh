@@ -31,6 +31,7 @@ record turned "8.56:Right 15:Escape"
 record turned-shift "8.56:Right 11.41:+RShift 12.41:-RShift 15:Escape"
 
 cp -r "$site" "$work/site"
+cp "$here/idle.html" "$work/site/"   # the yardstick for the page's CPU a frame
 ln -s ../native "$work/site/native"   # relative: WORKDIR may be given relative
 python3 -u -m http.server --bind 127.0.0.1 0 --directory "$work/site" > "$work/server.log" 2>&1 &
 server=$!

@@ -18,9 +18,9 @@ using Kind = host::ValueKind;
 constexpr host::OptionSpec<GusplayOptions> GusplayTable[] = {
     {"--output", "-o", Kind::File, "FILE.wav", 0, 0, nullptr,
      "render to a 48 kHz 16-bit stereo WAV as fast as the\n"
-     "computer can, instead of playing; - for standard output;\n"
-     "a folder: each module to its own WAV in it. The file\n"
-     "starts on the player's first tick",
+     "computer can, instead of playing; - for standard\n"
+     "output; a folder: each module to its own WAV in it.\n"
+     "The file starts on the player's first tick",
      [](GusplayOptions& o, const OptionValue& v) { o.wavFile = v.text == "-" ? "/dev/stdout" : v.text; }},
     {"--fade", nullptr, Kind::Seconds, "N", 0, 60, "a minute at most",
      "a render's last N seconds fade out, so that it never\n"
@@ -28,7 +28,8 @@ constexpr host::OptionSpec<GusplayOptions> GusplayTable[] = {
      [](GusplayOptions& o, const OptionValue& v) { o.fade = v.number; }},
     {"--gain", nullptr, Kind::Text, "DB", 0, 0, nullptr,
      "louder or softer by whole decibels, -40 to +20 (keys +\n"
-     "and - while it plays); full scale is not passed",
+     "and - while it plays); a sample past full scale is\n"
+     "held there",
      [](GusplayOptions& o, const OptionValue& v) { o.gainText = v.text; }},
     {"--loop", nullptr, Kind::Whole, "N", 0, MostLoops, nullptr,
      "play the song's loop N more times after it first comes\n"

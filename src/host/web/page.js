@@ -21,7 +21,7 @@ const Sound = {
   pendingFrames: 0,
   next: 0,           // the buffers path: when the next buffer starts, in the context's seconds
   queuedFrames: 0,
-  BufferFrames: 512,  // 17 ms at the card's rate
+  BufferFrames: 400,  // 13 ms at the card's rate: a buffer about every retrace
   LeadSeconds: 0.05,  // how far ahead the first buffer (and one after a gap) starts
   MostSeconds: 0.3,   // never queued further ahead: past it a stall's burst is dropped
 
@@ -47,13 +47,27 @@ const Sound = {
   },
 
   push(frames) {
-    if (this.path === 'worklet') {
-      this.node.port.postMessage(frames, [frames.buffer]);
-      return;
-    }
     this.pending.push(frames);
     this.pendingFrames += frames.length / 2;
-    if (this.pendingFrames >= this.BufferFrames) this.queue();
+  },
+
+  // Sends what has gathered, once a retrace: the card's sound comes in
+  // chunks of a millisecond or less, and one message (or buffer) a picture
+  // costs the page far less than one a chunk.
+  flush() {
+    if (this.path === 'worklet' && this.pendingFrames > 0) {
+      const frames = new Float32Array(2 * this.pendingFrames);
+      let at = 0;
+      for (const part of this.pending) {
+        frames.set(part, at);
+        at += part.length;
+      }
+      this.pending = [];
+      this.pendingFrames = 0;
+      this.node.port.postMessage(frames, [frames.buffer]);
+    } else if (this.path === 'buffers' && this.pendingFrames >= this.BufferFrames) {
+      this.queue();
+    }
   },
 
   // The buffers path: what has gathered as one buffer, right after the last.
@@ -120,6 +134,7 @@ const Page = {
     if (!this.image) this.image = context.createImageData(width, height);
     this.image.data.set(rgba);
     context.putImageData(this.image, 0, 0);
+    Sound.flush();
     this.frames++;
     this.retrace = retrace;
     this.shownAt.push(performance.now());
