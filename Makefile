@@ -119,7 +119,7 @@ install: web
 
 uninstall:
 	@[ -f $(BUILD)/install_manifest.txt ] || { echo "nothing installed from $(BUILD)"; exit 1; }
-	@xargs -d '\n' rm -fv < $(BUILD)/install_manifest.txt
+	@sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt | xargs -d '\n' rm -fv
 
 # The Debian package, build/kymatic-invite_VERSION_amd64.deb, and its test:
 # lintian, then installed into a throw-away root and run from there.

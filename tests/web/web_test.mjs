@@ -29,7 +29,8 @@ const Desktop = { viewport: { width: 1280, height: 800 } };
 async function open(query, options = Desktop, url = `${base}/index.html`) {
   const page = await browser.newPage(options);
   page.on('console', (message) => {
-    if (message.type() === 'error' || message.type() === 'warning') complaints.push(`${message.type()}: ${message.text()}`);
+    if (message.type() === 'error' || message.type() === 'warning')
+      complaints.push(`${message.type()}: ${message.text()} (${message.location()?.url || page.url()})`);
   });
   page.on('pageerror', (error) => complaints.push(`page error: ${error.message}`));
   await page.goto(`${url}${query}`);
@@ -330,7 +331,7 @@ for (const [query, words] of [[`?keys=${encodeURIComponent('6:Rihgt')}`, 'Rihgt'
   // The contacts as links: the web address opens, the e-mail addresses are mailto: links.
   const mails = await page.evaluate(() => [...document.querySelectorAll('#contacts a[href^="mailto:"]')].map((a) => a.textContent));
   check(mails.length >= 3 && await page.isVisible('#contacts'), `the end screen's e-mail addresses are links: ${mails.join(', ')}`);
-  await page.route('https://kymatic.example.org/**', (route) => route.fulfill({ contentType: 'text/html', body: '<title>the party</title>' }));
+  await page.route('https://kymatic.example.org/**', (route) => route.fulfill({ contentType: 'text/html', body: '<title>the party</title><link rel="icon" href="data:,">' }));
   await Promise.all([page.waitForURL('https://kymatic.example.org/**'), page.click('#contacts a[href^="https:"]')]);
   check(page.url().startsWith('https://kymatic.example.org/2027'), `a click on the web address opens ${page.url()}`);
   await page.goBack();
