@@ -6,7 +6,10 @@ set -euo pipefail
 build=${1:?usage: make_seeds.sh BUILD_DIR}
 here=$(cd "$(dirname "$0")" && pwd)
 m=$here/corpus/module o=$here/corpus/options p=$here/corpus/polygon
-rm -f "$m"/* "$o"/* "$p"/*
+# The module inputs named by their SHA-1 are what fuzzing added (merged and
+# minimised with -merge=1): they stay.
+find "$m" -type f ! -regex '.*/[0-9a-f]\{40\}' -delete
+rm -f "$o"/* "$p"/*
 cp "$here/../assets/korvo2.mod" "$m/korvo2.mod"
 for c in 4 6 8; do "$build/bench/make_busy_module" $c "$m/busy$c.mod"; done
 resign() { { head -c 1080 "$1"; printf '%s' "$2"; tail -c +1085 "$1"; } > "$3"; }
