@@ -14,7 +14,7 @@ WEB ?= build-web
 FUZZED ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all setup configure build test test-sanitized test-tsan test-clang test-sound test-web test-package install uninstall deb run web serve bench bench-fuzz bench-peers coverage fuzz format screenshots clean
+.PHONY: all setup configure build build-all test test-sanitized test-tsan test-clang test-sound test-web test-package install uninstall deb run web serve bench bench-fuzz bench-peers coverage fuzz format screenshots clean
 
 all: build
 
@@ -24,10 +24,16 @@ setup:
 configure: setup
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DWERROR=$(WERROR) > /dev/null
 
+# What make run needs: the tools and the generators they are made with; the
+# tests and benchmarks are built by make test and make bench.
 build: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target invite invite-window gusplay gusplay-live
+
+# Everything: the tools, the tests, the benchmarks.
+build-all: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+test: build-all
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE sound
 	@$(MAKE) --no-print-directory test-sound
 	@$(MAKE) --no-print-directory test-web
@@ -57,7 +63,7 @@ test-clang:
 	@cd $(CLANG) && ctest --output-on-failure -j $(JOBS) -LE sound
 
 # The window's sound through a real PulseAudio server under load (60 s), alone.
-test-sound: build
+test-sound: build-all
 	@cd $(BUILD) && ctest --output-on-failure -L sound
 
 run: build
@@ -97,7 +103,7 @@ bench:
 	@xvfb-run -a -s "-screen 0 1280x1024x24" bench/window_bench.sh $(BUILD) 20 5
 	@bench/video_bench.sh $(BUILD)
 
-# README's pictures, remade from a scripted run.
+# The pictures README and docs/running.md show, remade from a scripted run.
 screenshots: build
 	@tools/screenshots.sh $(BUILD)
 

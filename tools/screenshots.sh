@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes README's pictures from a scripted headless run: the title, the main
+# Makes the docs' pictures from a scripted headless run: the title, the main
 # part with the logo, a page turning, and the end screen, each scaled with
 # sharp pixels to 960 x 720 (4:3).  Usage: tools/screenshots.sh BUILD_DIR
 set -euo pipefail
