@@ -12,6 +12,7 @@ find "$m" -type f ! -regex '.*/[0-9a-f]\{40\}' -delete
 rm -f "$o"/* "$p"/*
 cp "$here/../assets/korvo2.mod" "$m/korvo2.mod"
 for c in 4 6 8; do "$build/bench/make_busy_module" $c "$m/busy$c.mod"; done
+python3 "$here/make_effect_seeds.py" "$m"
 resign() { { head -c 1080 "$1"; printf '%s' "$2"; tail -c +1085 "$1"; } > "$3"; }
 resign "$m/busy4.mod" FLT4 "$m/flt4.mod"
 resign "$m/busy8.mod" OCTA "$m/octa.mod"

@@ -14,14 +14,16 @@ out=$build/coverage
 rm -rf "$out" && mkdir -p "$out/raw"
 profdata=$(command -v llvm-profdata || command -v llvm-profdata-14)
 cov=$(command -v llvm-cov || command -v llvm-cov-14)
-sources=("$here/src/program/music" "$here/src/program/control" "$here/src/program/modplayer")
+mapfile -t sources < <(find "$here/src/program/music" "$here/src/program/control" "$here/src/program/modplayer" \
+  -name '*.cpp' | sort)
 
 LLVM_PROFILE_FILE="$out/raw/corpus-%p.profraw" "$build/fuzz/replay_module" \
   "$here/fuzz/corpus/module" "$here/fuzz/crashes/module" > /dev/null
 "$profdata" merge -sparse "$out"/raw/corpus-*.profraw -o "$out/corpus.profdata"
 (cd "$build" && LLVM_PROFILE_FILE="$out/raw/tests-%p-%m.profraw" ctest -j "$(nproc)" -LE sound > "$out/ctest.log" 2>&1) ||
   echo "coverage: some tests failed under coverage (see $out/ctest.log)"
-"$profdata" merge -sparse "$out"/raw/*.profraw -o "$out/all.profdata"
+# A run killed on purpose (the tests of interrupted runs) leaves a broken profile: merged without it.
+"$profdata" merge -sparse -failure-mode=all "$out"/raw/*.profraw -o "$out/all.profdata" 2> "$out/merge.log"
 
 objects=("$build/fuzz/replay_module")
 for binary in tests/unit_tests tests/thread_tests invite gusplay; do
