@@ -4,7 +4,7 @@
 # invitation while CPU burners keep every core busy (one a core: two on a
 # two-core machine): no underrun once the first second has gone by. The
 # burners run at the same priority as invite, so the scheduler shares the
-# cores as on a loaded machine; the margin may grow to 50 ms to ride it out,
+# cores as on a loaded machine; the margin may grow to 80 ms to ride it out,
 # and the test says what it reached.
 #   sound_under_load.sh INVITE WORKDIR   (under xvfb-run)
 set -u

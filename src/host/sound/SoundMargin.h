@@ -12,8 +12,8 @@ namespace host {
 
 class SoundMargin {
  public:
-  static constexpr std::size_t SmallestFrames = 960;  // 20 ms at 48 kHz
-  static constexpr std::size_t LargestFrames = 2400;  // 50 ms: with the device's 10 ms, under 60 ms
+  static constexpr std::size_t SmallestFrames = 1440;  // 30 ms at 48 kHz
+  static constexpr std::size_t LargestFrames = 3840;   // 80 ms: with the device's 10 ms, under 90 ms
   static constexpr std::size_t GrowFrames = 480;      // 10 ms at each low
   static constexpr double ShrinkAfterSeconds = 20;    // of no low before 1 ms goes
   static constexpr double MaxNudge = 300e-6;

@@ -17,6 +17,11 @@ void SoundQueue::Push(const machine::AudioChunk& chunk) {
     if (seconds > 1) lateUnderruns_ += ring_.Underruns() - underrunsSeen_;
     underrunsSeen_ = ring_.Underruns();
     margin_.Starved(seconds);
+    // The device is playing silence already: the ring is topped up to the
+    // grown margin at once, which the nudge alone would take minutes to
+    // reach (300 ppm adds 0.3 ms a second), so that the next stall of the
+    // same length finds sound waiting.
+    Prime();
   }
   const double nudge = margin_.Update(ring_.Frames(), seconds);
   lowestNudge_ = std::min(lowestNudge_, nudge);
