@@ -46,7 +46,7 @@ void LivePlayer::Show(const std::string& status) {
 void LivePlayer::Take(host::TerminalKeys::Key key) {
   using Key = host::TerminalKeys::Key;
   const char character = key == Key::Character ? keys_.LastCharacter() : 0;
-  if (key == Key::Escape || character == 'q' || character == 'Q') StopTheProgram(Ending::Quit);
+  if (Quits(key)) StopTheProgram(Ending::Quit);
   if (character == 'n' || character == 'N') StopTheProgram(Ending::NextFile);
   if (key == Key::Space) Pause();
   if (key == Key::Left) Press(machine_, LeftKey);
@@ -55,6 +55,12 @@ void LivePlayer::Take(host::TerminalKeys::Key key) {
   // + is = unshifted on most keyboards, and _ is - shifted.
   if (character == '+' || character == '=') gain_.Set(gain_.Decibels() + 1);
   if (character == '-' || character == '_') gain_.Set(gain_.Decibels() - 1);
+}
+
+bool LivePlayer::Quits(host::TerminalKeys::Key key) const {
+  using Key = host::TerminalKeys::Key;
+  return key == Key::Escape ||
+         (key == Key::Character && (keys_.LastCharacter() == 'q' || keys_.LastCharacter() == 'Q'));
 }
 
 std::string LivePlayer::Status() const {
@@ -76,8 +82,7 @@ void LivePlayer::Pause() {
     host::SleepSeconds(0.02);
     if (host::StopSignalled()) break;
     const auto key = keys_.Poll();
-    const bool quit = key == host::TerminalKeys::Key::Escape ||
-                      (key == host::TerminalKeys::Key::Character && (keys_.LastCharacter() | 0x20) == 'q');
+    const bool quit = Quits(key);
     if (quit) StopTheProgram(Ending::Quit);
     if (key == host::TerminalKeys::Key::Space || quit) break;
   }

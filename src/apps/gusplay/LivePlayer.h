@@ -32,6 +32,8 @@ class LivePlayer final : public LivePlay {
 
  private:
   void Take(host::TerminalKeys::Key key);
+  // q, Q or Escape.
+  bool Quits(host::TerminalKeys::Key key) const;
   void StopTheProgram(Ending ending);
   void Pause();
   // The program's status line, and the gain when it is not 0 dB.

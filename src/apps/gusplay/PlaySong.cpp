@@ -32,9 +32,9 @@ std::string Duration(machine::Ticks ticks) {
   return text;
 }
 
-void Say(const std::string& module, const std::string& what) {
-  std::cerr << "gusplay: " << host::Printable(module) << ": " << host::Printable(what) << '\n';
-}
+// A message on standard error, printed safely.
+void Say(const std::string& what) { std::cerr << "gusplay: " << host::Printable(what) << '\n'; }
+void Say(const std::string& module, const std::string& what) { Say(module + ": " + what); }
 
 }  // namespace
 
@@ -82,7 +82,7 @@ SongEnd PlaySong(const GusplayOptions& options, const std::string& module, Gain&
   // put in place only when the run has gone well (see PartialFile).
   for (const std::string* output : {&wavFile, &options.rowTrace, &options.channelTrace})
     if (!output->empty() && host::IsSameFile(*output, module)) {
-      std::cerr << "gusplay: " << host::Printable(*output) << " is the module it would play; it would be overwritten\n";
+      Say(*output + " is the module it would play; it would be overwritten");
       return {1};
     }
   // /R and /C: the program writes the traces into files served under DOS names.
@@ -93,7 +93,7 @@ SongEnd PlaySong(const GusplayOptions& options, const std::string& module, Gain&
     if (path->empty()) continue;
     traces.push_back(std::make_unique<host::PartialFile>(*path));
     if (!traces.back()->Problem().empty()) {
-      std::cerr << "gusplay: " << host::Printable(traces.back()->Problem()) << '\n';
+      Say(traces.back()->Problem());
       return {1};
     }
     config.dos.commandTail += switchLetter;
@@ -120,7 +120,7 @@ SongEnd PlaySong(const GusplayOptions& options, const std::string& module, Gain&
   if (rendering) {
     renderer = std::make_unique<Rendering>(machine, song, wavFile, options.fade, gain, status);
     if (!renderer->Problem().empty()) {
-      std::cerr << "gusplay: " << host::Printable(renderer->Problem()) << '\n';
+      Say(renderer->Problem());
       return {1};
     }
     stop = std::make_unique<StopOnSignal>(machine);
@@ -160,7 +160,7 @@ SongEnd PlaySong(const GusplayOptions& options, const std::string& module, Gain&
     if (problem.empty()) problem = audio;
   }
   if (!problem.empty()) {
-    std::cerr << "gusplay: " << host::Printable(problem) << '\n';
+    Say(problem);
     return {1};
   }
   if (failed) {
@@ -187,7 +187,7 @@ int GusplayMain(int argc, char** argv, LivePlayMaker makeLive) {
   std::string error;
   const auto options = ParseGusplayOptions(arguments, &error);
   if (!options) {
-    std::cerr << "gusplay: " << host::Printable(error) << '\n';
+    Say(error);
     return 2;
   }
   if (options->help) {

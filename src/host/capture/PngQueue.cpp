@@ -85,19 +85,19 @@ void PngQueue::Add(std::string path, const Picture& picture, std::uint64_t retra
 }
 
 std::shared_ptr<const PngQueue::Job> PngQueue::Remembered(const std::shared_ptr<Job>& job) {
-  const std::uint64_t hash = PictureHash(job->picture);
-  const auto [first, last] = byHash_.equal_range(hash);
+  job->hash = PictureHash(job->picture);
+  const auto [first, last] = byHash_.equal_range(job->hash);
   for (auto at = first; at != last; ++at)
     if (SamePicture((*at->second)->picture, job->picture)) {
       remembered_.splice(remembered_.begin(), remembered_, at->second);  // seen again: the most recent
       return *at->second;
     }
   remembered_.push_front(job);
-  byHash_.emplace(hash, remembered_.begin());
+  byHash_.emplace(job->hash, remembered_.begin());
   rememberedBytes_ += HeldBytes(job->picture);
   while (rememberedBytes_ > RememberedBytes && remembered_.size() > 1) {
     const std::shared_ptr<Job>& oldest = remembered_.back();
-    const auto [from, to] = byHash_.equal_range(PictureHash(oldest->picture));
+    const auto [from, to] = byHash_.equal_range(oldest->hash);
     for (auto at = from; at != to; ++at)
       if (at->second == std::prev(remembered_.end())) {
         byHash_.erase(at);

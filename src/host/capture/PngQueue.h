@@ -47,6 +47,7 @@ class PngQueue {
     std::vector<std::uint8_t> png;
     bool made = false;
     std::shared_ptr<const Job> same;  // an earlier job with this picture: its PNG is this one's
+    std::uint64_t hash = 0;           // of the picture, while it is remembered
   };
 
   // An earlier job with the same picture, if one is remembered; else
