@@ -112,7 +112,7 @@ fuzz:
 	@tools/install-packages.sh fuzz
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZED) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DFUZZ=ON -DWERROR=$(WERROR) \
 	  -DBUILD_TESTING=OFF > /dev/null
-	@cmake --build $(FUZZED) -j $(JOBS) --target fuzz_module fuzz_options fuzz_polygon
+	@cmake --build $(FUZZED) -j $(JOBS) --target fuzz_module fuzz_song fuzz_options fuzz_polygon
 	@tools/fuzz.sh $(FUZZED) $(FUZZ_SECONDS)
 
 # make install: into PREFIX (DESTDIR honoured), the web page with it; make
@@ -150,7 +150,7 @@ bench-fuzz:
 	@tools/install-packages.sh fuzz
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZED) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DFUZZ=ON \
 	  -DBUILD_TESTING=OFF > /dev/null
-	@cmake --build $(FUZZED) -j $(JOBS) --target fuzz_module fuzz_options fuzz_polygon
+	@cmake --build $(FUZZED) -j $(JOBS) --target fuzz_module fuzz_song fuzz_options fuzz_polygon
 	@bench/fuzz_bench.sh $(FUZZED) 30
 
 # What the module fuzz corpus alone, and with the whole test suite, reaches of

@@ -10,12 +10,14 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
-for target in module options polygon; do
+for target in module song options polygon; do
   mkdir -p "$work/$target"
+  seeds=$target
+  [ "$target" = song ] && seeds=module  # the same modules, on the bare PC
   dict=()
-  [ -f "$here/fuzz/$target.dict" ] && dict=(-dict="$here/fuzz/$target.dict")
+  [ -f "$here/fuzz/$seeds.dict" ] && dict=(-dict="$here/fuzz/$seeds.dict")
   "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=4096 \
-    "${dict[@]}" -artifact_prefix="$work/" "$work/$target" "$here/fuzz/corpus/$target" \
+    "${dict[@]}" -artifact_prefix="$work/" "$work/$target" "$here/fuzz/corpus/$seeds" \
     > "$work/$target.log" 2>&1 || { tail -n 30 "$work/$target.log"; exit 1; }
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$target.log")
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work/$target.log")

@@ -4,18 +4,14 @@
 // Escape typed after two seconds.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
+#include "FreshPlayer.h"
 #include "control/StartUp.h"
 #include "machine/Machine.h"
 #include "modplayer/PlayModule.h"
-#include "music/Player.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // The program's records as a freshly loaded program finds them.
-  std::memset(music::Channels, 0, sizeof music::Channels);
-  std::memset(&music::Player, 0, sizeof music::Player);
-  music::MillisecondCounter = 0;
+  fuzz::ClearPlayerRecords();
 
   machine::MachineConfig config;
   config.dos.served.push_back({control::ModuleFileName, "", data, size});
