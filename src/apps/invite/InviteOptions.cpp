@@ -35,6 +35,14 @@ constexpr host::OptionSpec<Options> InviteTable[] = {
      [](Options& o, const OptionValue&) { o.stats = true; }},
     {"--headless", nullptr, Kind::None, nullptr, 0, 0, nullptr, "no window and no sound device; runs as fast as it can",
      [](Options& o, const OptionValue&) { o.headless = true; }},
+    {"--terminal", nullptr, Kind::None, nullptr, 0, 0, nullptr,
+     "the show in this terminal, with its sound (--mute over ssh):\n"
+     "half blocks in truecolour (COLORTERM=truecolor) or 256\n"
+     "colours; Shift and Ctrl held through the kitty keyboard\n"
+     "protocol, elsewhere hold R (right Shift), L (left Shift) or\n"
+     "C (Ctrl), which repeat while held; with --headless every\n"
+     "retrace in emulated time",
+     [](Options& o, const OptionValue&) { o.terminal = true; }},
     {"--record", nullptr, Kind::Directory, "DIR", 0, 0, nullptr,
      "write DIR/frames/NNNNNNNN.png for each retrace in mode 13h\n"
      "(N: the retrace the picture stood at), DIR/textframes/ the\n"

@@ -1,6 +1,8 @@
-// invite: options -> host -> machine -> program. A headless run stays in
-// this process, which links no window or sound library; the window is
-// invite-window beside it, started in its place with the same arguments.
+// invite: options -> host -> machine -> program. A headless run, and the
+// show in the terminal without sound, stay in this process, which links no
+// window or sound library; the window, and the terminal's show with its
+// sound, are invite-window beside it, started in its place with the same
+// arguments.
 #include <unistd.h>
 
 #include <iostream>
@@ -11,11 +13,16 @@
 #include "run/HeadlessHost.h"
 #include "terminal/Printable.h"
 #include "terminal/StopSignal.h"
+#include "tty/TerminalHost.h"
 
 int main(int argc, char** argv) {
   int status = 0;
   const auto options = app::InviteOptions(argc, argv, status);
   if (!options) return status;
+  if (options->terminal && (options->headless || options->mute)) {
+    app::WarnOfAnOddModule(*options);
+    return host::RunInTerminal(*options, app::InvitationShow(*options), STDOUT_FILENO, std::cout, std::cerr, {});
+  }
   if (options->headless) {
     app::WarnOfAnOddModule(*options);
     host::CatchStopSignals();

@@ -17,9 +17,10 @@ namespace host {
 
 struct Options {
   bool headless = false;
-  std::string recordDirectory;  // empty: record nothing
+  bool terminal = false;          // the show in the terminal rather than a window
+  std::string recordDirectory;    // empty: record nothing
   bool replaceRecording = false;  // --force: a folder's earlier recording may be replaced
-  std::string videoFile;        // empty: no video
+  std::string videoFile;          // empty: no video
   int videoWidth = 1440, videoHeight = 1080;
   int videoFramesPerSecond = 0;  // 0: the VGA's own 70.086
   std::optional<FrameList> frames;

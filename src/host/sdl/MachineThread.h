@@ -11,7 +11,7 @@
 #include "pacing/Pacer.h"
 #include "screen/Picture.h"
 #include "sdl/AudioOut.h"
-#include "sdl/FrameMailbox.h"
+#include "screen/Mailbox.h"
 #include "sdl/InputMailbox.h"
 
 namespace host {

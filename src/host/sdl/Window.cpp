@@ -68,7 +68,7 @@ void Window::Play(FrameMailbox& pictures, InputMailbox& input) {
   for (;;) {
     const FrameMailbox::Mail mail = pictures.Take(picture_, EventInterval);
     if (mail == FrameMailbox::Mail::Closed) return;
-    if (mail == FrameMailbox::Mail::Picture) {
+    if (mail == FrameMailbox::Mail::Fresh) {
       Show(picture_);
       Present();
     }

@@ -13,7 +13,7 @@
 #include "cli/Options.h"
 #include "machine/Machine.h"
 #include "screen/Picture.h"
-#include "sdl/FrameMailbox.h"
+#include "screen/Mailbox.h"
 #include "sdl/InputMailbox.h"
 #include "sdl/KeyMap.h"
 

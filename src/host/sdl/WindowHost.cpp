@@ -11,27 +11,15 @@
 #include <vector>
 
 #include "run/RunReport.h"
+#include "screen/Mailbox.h"
 #include "sdl/AudioOut.h"
-#include "sdl/FrameMailbox.h"
 #include "sdl/InputMailbox.h"
 #include "sdl/MachineThread.h"
+#include "sdl/SdlSession.h"
 #include "sdl/Window.h"
-#include "terminal/StopSignal.h"
 
 namespace host {
 namespace {
-
-// SDL's subsystems, shut down last, after the window and the sound device.
-// Ctrl+C and SIGTERM stop the run as in a headless one (exit 130), not as a closed window.
-struct SdlSession {
-  SdlSession() {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    CatchStopSignals();
-  }
-  SdlSession(const SdlSession&) = delete;
-  SdlSession& operator=(const SdlSession&) = delete;
-  ~SdlSession() { SDL_Quit(); }
-};
 
 // Runs the program on a thread of its own while this thread presents its
 // pictures. Returns how the run ended; what the program's thread threw is

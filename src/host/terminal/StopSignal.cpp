@@ -6,10 +6,17 @@ namespace host {
 namespace {
 
 volatile std::sig_atomic_t signalled = 0;
+void (*volatile lastWords)() = nullptr;
 
 void OnSignal(int number) {
+  if (signalled) {
+    // The second: the process ends at once, after the last words.
+    if (lastWords) lastWords();
+    std::signal(number, SIG_DFL);
+    std::raise(number);
+    return;
+  }
   signalled = 1;
-  std::signal(number, SIG_DFL);
 }
 
 }  // namespace
@@ -20,5 +27,7 @@ void CatchStopSignals() {
 }
 
 bool StopSignalled() { return signalled != 0; }
+
+void SetLastWords(void (*words)()) { lastWords = words; }
 
 }  // namespace host

@@ -9,5 +9,8 @@ inline constexpr int SignalStatus = 130;
 // Installs the handlers; the second signal ends the process at once, as usual.
 void CatchStopSignals();
 bool StopSignalled();
+// What the second signal does before it ends the process (async-signal-safe
+// calls only): the terminal's session puts the terminal back. nullptr: nothing.
+void SetLastWords(void (*words)());
 
 }  // namespace host

@@ -33,7 +33,9 @@ int UsedColumns(const TextScreen& screen, int row, bool colour) {
   return used;
 }
 
-std::string Sgr(std::uint8_t attribute) {
+}  // namespace
+
+std::string AttributeSgr(std::uint8_t attribute) {
   const int foreground = attribute & 0x0F;
   const int background = (attribute >> 4) & 0x07;
   std::string code = "\x1b[0;";
@@ -43,6 +45,8 @@ std::string Sgr(std::uint8_t attribute) {
   return code + 'm';
 }
 
+namespace {
+
 std::string RenderRow(const TextScreen& screen, int row, bool colour) {
   std::string line;
   const int used = UsedColumns(screen, row, colour);
@@ -50,7 +54,7 @@ std::string RenderRow(const TextScreen& screen, int row, bool colour) {
   for (int column = 0; column < used; ++column) {
     const std::uint8_t attribute = Attribute(screen, row, column);
     if (colour && attribute != shown) {
-      line += Sgr(attribute);
+      line += AttributeSgr(attribute);
       shown = attribute;
     }
     AppendUtf8(line, Cp437ToUnicode(Character(screen, row, column)));

@@ -19,6 +19,9 @@ struct TextScreen {
   static TextScreen Of(const machine::Machine& machine);
 };
 
+// The ANSI colours of a text cell's attribute, every other attribute reset:
+// the 16 CGA colours as the terminal's 16, the blink bit as blinking.
+std::string AttributeSgr(std::uint8_t attribute);
 // All 25 rows, trailing blanks dropped, each ended by a newline.
 std::string RenderAllRows(const TextScreen& screen);
 // The rows down to the last one that holds something or the cursor's. On a
