@@ -102,6 +102,7 @@ bench:
 	@for b in $(BUILD)/bench/*_bench; do "$$b"; done
 	@xvfb-run -a -s "-screen 0 1280x1024x24" bench/window_bench.sh $(BUILD) 20 5
 	@bench/video_bench.sh $(BUILD)
+	@bench/terminal_bench.py $(BUILD)/invite 30
 
 # The pictures README and docs/running.md show, remade from a scripted run.
 screenshots: build

@@ -11,7 +11,7 @@ packages=(
   g++ make cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libpng-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra libsdl2-dev libsoxr-dev
-  sox xvfb xauth xdotool x11-apps imagemagick pulseaudio console-setup-linux zlib1g-dev ffmpeg tmux
+  sox xvfb xauth xdotool x11-apps imagemagick pulseaudio console-setup-linux zlib1g-dev ffmpeg tmux python3-pyte
   libavcodec-dev libavformat-dev libavutil-dev
   emscripten chromium
 )

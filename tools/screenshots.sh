@@ -18,3 +18,17 @@ shot "$work/frames/00000400.png" main-part
 shot "$work/frames/00000425.png" page-turn
 shot "$(ls "$work"/textframes/*.png | tail -n 1)" end-screen
 echo "docs/: title, main-part, page-turn, end-screen"
+
+# The show in a real terminal: xterm under Xvfb at 160 x 50 cells in
+# truecolour, a live run taken at 5 s (the title) and 11.5 s (the main part,
+# a page turned at 9 s).
+if command -v xterm > /dev/null; then
+  xvfb-run -a -s "-screen 0 1600x1200x24" bash -c '
+    xterm -xrm "XTerm*directColor: true" -fa "DejaVu Sans Mono" -fs 7 -geometry 160x50+0+0 \
+      -e env COLORTERM=truecolor "$1" --terminal --mute --seconds 14 --keys "9:Right" &
+    sleep 5; import -window "$(xdotool search --sync --class xterm | head -n 1)" -strip "$2/docs/terminal-title.png"
+    sleep 6.5; import -window "$(xdotool search --class xterm | head -n 1)" -strip "$2/docs/terminal-main-part.png"
+    wait
+  ' screenshots "$build/invite" "$here"
+  echo "docs/: terminal-title, terminal-main-part"
+fi

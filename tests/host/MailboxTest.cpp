@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/KeyNames.h"
-#include "sdl/FrameMailbox.h"
+#include "screen/Mailbox.h"
 #include "sdl/InputMailbox.h"
 
 namespace {
@@ -30,7 +30,7 @@ TEST(FrameMailbox, TheMachineNeverWaitsAndTheWindowGetsTheNewestPicture) {
     host::Picture picture = Numbered(number);
     mailbox.Post(picture);
   }
-  ASSERT_EQ(mailbox.Take(taken, NoWait), Mail::Picture);
+  ASSERT_EQ(mailbox.Take(taken, NoWait), Mail::Fresh);
   EXPECT_EQ(taken.width, 100);
   EXPECT_EQ(taken.pixels[63999], 100);
   EXPECT_EQ(mailbox.Take(taken, NoWait), Mail::Nothing);  // shown once, not again
@@ -43,7 +43,7 @@ TEST(FrameMailbox, ThePictureBeforeTheEndIsShownBeforeTheWindowHearsOfTheEnd) {
   host::Picture picture = Numbered(7), taken;
   mailbox.Post(picture);
   mailbox.Close();
-  ASSERT_EQ(mailbox.Take(taken, NoWait), Mail::Picture);
+  ASSERT_EQ(mailbox.Take(taken, NoWait), Mail::Fresh);
   EXPECT_EQ(taken.width, 7);
   EXPECT_EQ(mailbox.Take(taken, std::chrono::milliseconds{1000}), Mail::Closed);  // at once, not after the timeout
 }
@@ -61,7 +61,7 @@ TEST(FrameMailbox, AWaitingWindowWakesForAPictureFromTheMachinesThread) {
   host::Picture taken;
   int last = 0, pictures = 0;
   for (Mail mail; (mail = mailbox.Take(taken, std::chrono::milliseconds{5000})) != Mail::Closed;) {
-    ASSERT_EQ(mail, Mail::Picture);
+    ASSERT_EQ(mail, Mail::Fresh);
     EXPECT_GT(taken.width, last);             // in order, never an older one again
     EXPECT_EQ(taken.pixels[0], taken.width);  // whole: not a picture half drawn over
     last = taken.width;

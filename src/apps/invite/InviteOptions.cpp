@@ -19,26 +19,27 @@ constexpr host::OptionSpec<Options> InviteTable[] = {
     {"--scale", nullptr, Kind::Whole, "N", 1, 16, nullptr, "the window's starting size: N times 320 x 240 (default 3)",
      [](Options& o, const OptionValue& v) { o.scale = static_cast<int>(v.number); }},
     {"--scaling", nullptr, Kind::Choice, "MODE", 0, 0, nullptr,
-     "how the picture fills the window at 4:3: sharp (whole-number\n"
-     "steps, then a light linear one: every pixel the same size),\n"
-     "integer (whole factors only, black borders; the shape off by\n"
-     "up to 17 %, 4 x 5 in full screen at 1080 lines is 4 %), or\n"
-     "nearest (each screen pixel from the nearest: rows and columns\n"
-     "of two widths); default sharp",
+     "how the picture fills the window at 4:3: sharp (whole-\n"
+     "number steps, then a light linear one: every pixel the same\n"
+     "size), integer (whole factors only, black borders; the\n"
+     "shape off by up to 17 %, 4 x 5 in full screen at 1080 lines\n"
+     "is 4 %), or nearest (each screen pixel from the nearest:\n"
+     "rows and columns of two widths); default sharp",
      [](Options& o, const OptionValue& v) { o.scaling = static_cast<host::Scaling>(v.number); }, host::ScalingNames},
     {"--fullscreen", nullptr, Kind::None, nullptr, 0, 0, nullptr, "start in full screen (Alt+Enter or F11 toggles it)",
      [](Options& o, const OptionValue&) { o.fullscreen = true; }},
     {"--mute", nullptr, Kind::None, nullptr, 0, 0, nullptr, "no sound",
      [](Options& o, const OptionValue&) { o.mute = true; }},
     {"--stats", nullptr, Kind::None, nullptr, 0, 0, nullptr,
-     "at the end, print the frame pacing and the audio buffer's fill",
+     "at the end, print the frame pacing and the audio buffer's\n"
+     "fill (with --terminal: pictures drawn and skipped, bytes)",
      [](Options& o, const OptionValue&) { o.stats = true; }},
     {"--headless", nullptr, Kind::None, nullptr, 0, 0, nullptr, "no window and no sound device; runs as fast as it can",
      [](Options& o, const OptionValue&) { o.headless = true; }},
     {"--terminal", nullptr, Kind::None, nullptr, 0, 0, nullptr,
-     "the show in this terminal, with its sound (--mute over ssh):\n"
-     "half blocks in truecolour (COLORTERM=truecolor) or 256\n"
-     "colours; Shift and Ctrl held through the kitty keyboard\n"
+     "the show in this terminal, with its sound (--mute over\n"
+     "ssh): half blocks in truecolour (COLORTERM=truecolor) or\n"
+     "256 colours; Shift and Ctrl held through the kitty keyboard\n"
      "protocol, elsewhere hold R (right Shift), L (left Shift) or\n"
      "C (Ctrl), which repeat while held; with --headless every\n"
      "retrace in emulated time",
@@ -58,11 +59,13 @@ constexpr host::OptionSpec<Options> InviteTable[] = {
      [](Options& o, const OptionValue& v) { o.frames = v.frames; }},
     {"--video", nullptr, Kind::File, "FILE", 0, 0, nullptr,
      "a video of the run, the last screen held 3 s after the end:\n"
-     "FILE.mp4 or FILE.mkv in H.264 and AAC, FILE.webm in VP9 and Opus",
+     "FILE.mp4 or FILE.mkv in H.264 and AAC, FILE.webm in VP9 and\n"
+     "Opus",
      [](Options& o, const OptionValue& v) { o.videoFile = v.text; }},
     {"--video-fps", nullptr, Kind::Whole, "N", 10, 120, nullptr,
-     "the video's frames a second (default the VGA's 70.086; 60 for\n"
-     "video sites, each frame the retrace on the screen at its moment)",
+     "the video's frames a second (default the VGA's 70.086; 60\n"
+     "for video sites, each frame the retrace on the screen at\n"
+     "its moment)",
      [](Options& o, const OptionValue& v) { o.videoFramesPerSecond = static_cast<int>(v.number); }},
     {"--video-size", nullptr, Kind::Size, "WxH", 0, 0, nullptr,
      "the video's size, 4:3 for square pixels (default 1440x1080)",
@@ -73,7 +76,8 @@ constexpr host::OptionSpec<Options> InviteTable[] = {
     {"--keys", nullptr, Kind::Keys, "SCRIPT", 0, 0, nullptr,
      "timed input in emulated seconds since the start, such as\n"
      "\"6:Right 6.5:Right 12:Escape\";\n"
-     "T:+RShift and T:-RShift hold and release (also LShift, Ctrl)",
+     "T:+RShift and T:-RShift hold and release (also LShift,\n"
+     "Ctrl)",
      [](Options& o, const OptionValue& v) { o.keys = v.keys; }},
     {"--seconds", nullptr, Kind::Seconds, "N", 0, machine::MaxEmulatedSeconds,
      "the longest run the emulated clock keeps exact",

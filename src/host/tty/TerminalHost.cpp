@@ -109,6 +109,27 @@ class TerminalSide final : public machine::MachineListener {
       writer_->Post(cells_);
       return;
     }
+    Draw();
+  }
+  // Ends the writer's thread once everything posted is drawn or skipped;
+  // with `textScreen` (the program has ended), draws its last text screen,
+  // which it may have written after the last retrace. Returns the pictures skipped.
+  int Resyncs() const { return pacer_.Resyncs(); }
+  std::uint64_t Finish(bool textScreen) {
+    const std::uint64_t skipped = writer_ ? writer_->Skipped() : 0;
+    if (writer_) direct_.Forget();
+    writer_.reset();
+    if (!textScreen) return skipped;
+    machine::RetraceFrame frame;
+    frame.mode = machine::VideoMode::Text80x25;
+    frame.screen = machine_.TextCells();
+    CellsOfRetrace(frame, columns_, rows_, cells_);
+    Draw();
+    return skipped;
+  }
+
+ private:
+  void Draw() {
     bytes_.clear();
     direct_.Write(cells_, bytes_);
     if (session_.Write(bytes_)) {
@@ -116,14 +137,7 @@ class TerminalSide final : public machine::MachineListener {
       drawn_.bytes += bytes_.size();
     }
   }
-  // Ends the writer's thread once everything posted is drawn or skipped.
-  std::uint64_t Finish() {
-    const std::uint64_t skipped = writer_ ? writer_->Skipped() : 0;
-    writer_.reset();
-    return skipped;
-  }
 
- private:
   void TakeKeys() {
     const std::string typed = session_.ReadKeys();
     const double now = WallSeconds();
@@ -165,6 +179,7 @@ int RunInTerminal(const Options& options, const Show& show, int fd, std::ostream
   if (!StartOutputs(options, show.name, machine, err, false, live, outputs)) return 1;
   Drawn drawn;
   std::uint64_t skipped = 0;
+  int resyncs = 0;
   machine::RunEnded ended;
   {
     TerminalSession session(fd, live);
@@ -172,11 +187,13 @@ int RunInTerminal(const Options& options, const Show& show, int fd, std::ostream
     machine.AddListener(side);
     ended = machine.Run(show.program);
     machine.RemoveListener(side);
-    skipped = side.Finish();
+    skipped = side.Finish(ended.reason == machine::RunEnded::Reason::Terminated);
+    resyncs = side.Resyncs();
   }
   if (options.stats)
     err << show.name << ": " << drawn.pictures << " pictures drawn in the terminal, " << skipped << " skipped; "
-        << drawn.bytes << " bytes sent, " << (drawn.pictures ? drawn.bytes / drawn.pictures : 0) << " a picture\n";
+        << drawn.bytes << " bytes sent, " << (drawn.pictures ? drawn.bytes / drawn.pictures : 0) << " a picture; "
+        << resyncs << " resyncs\n";
   return ReportEnd(show, machine, ended, outputs, out, err, isatty(fd) != 0);
 }
 
