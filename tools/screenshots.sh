@@ -30,5 +30,12 @@ if command -v xterm > /dev/null; then
     sleep 6.5; import -window "$(xdotool search --class xterm | head -n 1)" -strip "$2/docs/terminal-main-part.png"
     wait
   ' screenshots "$build/invite" "$here"
-  echo "docs/: terminal-title, terminal-main-part"
+  # Sixels: xterm as a VT340 with 256 colour registers answers that it takes them.
+  xvfb-run -a -s "-screen 0 1600x1200x24" bash -c '
+    xterm -ti vt340 -xrm "XTerm*numColorRegisters: 256" -fa "DejaVu Sans Mono" -fs 7 -geometry 160x50+0+0 \
+      -e "$1" --terminal --mute --seconds 14 --keys "9:Right" &
+    sleep 11.5; import -window "$(xdotool search --sync --class xterm | head -n 1)" -strip "$2/docs/terminal-sixel.png"
+    wait
+  ' screenshots "$build/invite" "$here"
+  echo "docs/: terminal-title, terminal-main-part, terminal-sixel"
 fi

@@ -44,6 +44,14 @@ constexpr host::OptionSpec<Options> InviteTable[] = {
      "C (Ctrl), which repeat while held; with --headless every\n"
      "retrace in emulated time",
      [](Options& o, const OptionValue&) { o.terminal = true; }},
+    {"--terminal-graphics", nullptr, Kind::Choice, "MODE", 0, 0, nullptr,
+     "how --terminal draws pictures: auto (the default: pixels\n"
+     "where the terminal answers that it takes the kitty graphics\n"
+     "protocol or sixels, else half blocks in truecolour where\n"
+     "COLORTERM says so, else in 256 colours), kitty, sixel,\n"
+     "truecolour or 256",
+     [](Options& o, const OptionValue& v) { o.terminalGraphics = static_cast<host::TerminalGraphics>(v.number); },
+     host::TerminalGraphicsNames},
     {"--record", nullptr, Kind::Directory, "DIR", 0, 0, nullptr,
      "write DIR/frames/NNNNNNNN.png for each retrace in mode 13h\n"
      "(N: the retrace the picture stood at), DIR/textframes/ the\n"

@@ -15,9 +15,16 @@
 
 namespace host {
 
+// How --terminal draws mode 13h: asking the terminal what it shows (pixels
+// through the kitty graphics protocol or sixels, else half blocks in the
+// colours COLORTERM announces), or as told.
+enum class TerminalGraphics { Ask, Kitty, Sixel, TrueColour, Colours256 };
+inline constexpr const char* TerminalGraphicsNames = "auto,kitty,sixel,truecolour,256";
+
 struct Options {
   bool headless = false;
-  bool terminal = false;          // the show in the terminal rather than a window
+  bool terminal = false;  // the show in the terminal rather than a window
+  TerminalGraphics terminalGraphics = TerminalGraphics::Ask;
   std::string recordDirectory;    // empty: record nothing
   bool replaceRecording = false;  // --force: a folder's earlier recording may be replaced
   std::string videoFile;          // empty: no video

@@ -1,5 +1,6 @@
 #include "tty/CellWriter.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "codepage/Cp437.h"
@@ -40,7 +41,7 @@ int NearestOf256(std::uint32_t rgb) {
 
 void CellWriter::AppendColour(bool foreground, std::uint32_t colour, std::string& out) const {
   out += foreground ? "\x1b[38;" : "\x1b[48;";
-  if (colours_ == TerminalColours::TrueColour) {
+  if (graphics_ != TerminalGraphics::Colours256) {
     out += "2;";
     AppendNumber(out, static_cast<int>(colour >> 16 & 0xFF));
     out += ';';
@@ -76,7 +77,35 @@ void CellWriter::AppendColours(const TerminalCell& cell, std::string& out) {
   }
 }
 
+void CellWriter::WritePicture(const TerminalCells& cells, std::string& out) {
+  const bool moved = !shown_.isPicture || shown_.columns != cells.columns || shown_.rows != cells.rows ||
+                     shown_.pixelWidth != cells.pixelWidth || shown_.pixelHeight != cells.pixelHeight;
+  if (!moved && shown_.picture == cells.picture && shown_.palette == cells.palette) return;
+  if (moved) out += "\x1b[0m\x1b[2J";
+  const PixelPlace place =
+      PlacePixels(cells.columns, cells.rows, cells.pixelWidth, cells.pixelHeight, graphics_ == TerminalGraphics::Sixel);
+  out += "\x1b[";
+  AppendNumber(out, place.top + 1);
+  out += ';';
+  AppendNumber(out, place.left + 1);
+  out += 'H';
+  if (graphics_ == TerminalGraphics::Kitty) {
+    // Whole multiples of 320 x 240 up to twice, so that the pixels stay
+    // square and sharp; the terminal scales the rest onto the cells.
+    const int factor = std::clamp(place.width / 320, 1, 2);
+    ScalePicture(cells.picture.data(), 320 * factor, 240 * factor, scaled_);
+    AppendKittyImage(scaled_, 320 * factor, 240 * factor, cells.palette, place, out);
+  } else {
+    ScalePicture(cells.picture.data(), place.width, place.height, scaled_);
+    AppendSixels(scaled_, place.width, place.height, cells.palette, out);
+  }
+  pen_ = {U' ', Unknown, Unknown};
+  shown_ = cells;
+}
+
 void CellWriter::Write(const TerminalCells& cells, std::string& out) {
+  if (cells.isPicture) return WritePicture(cells, out);
+  if (shown_.isPicture) Forget();  // text over a picture: everything drawn afresh
   const bool everything = shown_.columns != cells.columns || shown_.rows != cells.rows || shown_.cells.empty();
   if (everything) {
     out += "\x1b[0m\x1b[2J";

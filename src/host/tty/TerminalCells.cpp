@@ -53,9 +53,16 @@ PicturePlace PlacePicture(int columns, int rows) {
   return {(columns - width) / 2, (rows - pixelRows / 2) / 2, width, pixelRows / 2};
 }
 
-void CellsOfRetrace(const machine::RetraceFrame& frame, int columns, int rows, TerminalCells& into) {
+void CellsOfRetrace(const machine::RetraceFrame& frame, int columns, int rows, bool pixels, TerminalCells& into) {
   into.columns = columns;
   into.rows = rows;
+  into.isPicture = pixels && frame.mode == machine::VideoMode::Graphics320x200;
+  if (into.isPicture) {
+    into.cells.clear();
+    into.picture.assign(frame.screen, frame.screen + Width * Height);
+    for (std::size_t i = 0; i < into.palette.size(); ++i) into.palette[i] = DacTo8Bit((*frame.dac)[i]);
+    return;
+  }
   into.cells.assign(static_cast<std::size_t>(columns * rows), TerminalCell{});
   if (frame.mode == machine::VideoMode::Graphics320x200) {
     DrawGraphics(frame, into);

@@ -7,6 +7,7 @@
 // row y of H source row (2y + 1) * 200 / 2H. Text mode is the 80 x 25 text
 // screen cell for cell, centred (clipped on a smaller terminal), in the
 // attributes' colours as the end screen is printed.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +28,13 @@ inline constexpr char32_t UpperHalfBlock = U'\u2580';
 struct TerminalCells {
   int columns = 0, rows = 0;
   std::vector<TerminalCell> cells;  // row by row
+  // On a terminal that shows pixels, a retrace in mode 13h comes as its
+  // picture instead: 320 x 200 colour numbers, the DAC as 8-bit values, and
+  // the terminal's size in pixels (0 when it does not say).
+  bool isPicture = false;
+  std::vector<std::uint8_t> picture;
+  std::array<std::uint8_t, 768> palette{};
+  int pixelWidth = 0, pixelHeight = 0;
 };
 
 // Where the picture stands on a terminal of `columns` x `rows` cells, in cells.
@@ -35,7 +43,8 @@ struct PicturePlace {
 };
 PicturePlace PlacePicture(int columns, int rows);
 
-// The cells of `frame` on a terminal of `columns` x `rows`.
-void CellsOfRetrace(const machine::RetraceFrame& frame, int columns, int rows, TerminalCells& into);
+// What a terminal of `columns` x `rows` cells shows of `frame`: with
+// `pixels`, mode 13h as its picture, else as half blocks.
+void CellsOfRetrace(const machine::RetraceFrame& frame, int columns, int rows, bool pixels, TerminalCells& into);
 
 }  // namespace host

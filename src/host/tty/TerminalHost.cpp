@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <ostream>
 #include <thread>
 
@@ -13,6 +14,7 @@
 #include "run/RunReport.h"
 #include "screen/Mailbox.h"
 #include "tty/CellWriter.h"
+#include "tty/GraphicsQuery.h"
 #include "tty/TerminalCells.h"
 #include "tty/TerminalInput.h"
 #include "tty/TerminalSession.h"
@@ -20,11 +22,15 @@
 namespace host {
 namespace {
 
-TerminalColours ColoursAnnounced() {
+// What the options ask for; or pixels if the terminal answers that it shows
+// them, else half blocks in the colours COLORTERM announces.
+TerminalGraphics GraphicsFor(TerminalGraphics asked, TerminalSession& session) {
+  if (asked != TerminalGraphics::Ask) return asked;
+  if (const std::optional<TerminalGraphics> pixels = AskForPixels(session)) return *pixels;
   const char* announced = std::getenv("COLORTERM");
   const bool truecolour =
       announced && (std::strcmp(announced, "truecolor") == 0 || std::strcmp(announced, "24bit") == 0);
-  return truecolour ? TerminalColours::TrueColour : TerminalColours::Palette256;
+  return truecolour ? TerminalGraphics::TrueColour : TerminalGraphics::Colours256;
 }
 
 // What is drawn and sent, for --stats.
@@ -35,8 +41,8 @@ struct Drawn {
 // Sends the newest cells to the terminal until the run ends, on a thread of its own.
 class TerminalWriter {
  public:
-  TerminalWriter(TerminalSession& session, TerminalColours colours, Drawn& drawn)
-      : session_(session), writer_(colours), drawn_(drawn), thread_([this] { Work(); }) {}
+  TerminalWriter(TerminalSession& session, TerminalGraphics graphics, Drawn& drawn)
+      : session_(session), writer_(graphics), drawn_(drawn), thread_([this] { Work(); }) {}
   ~TerminalWriter() {
     mailbox_.Close();
     thread_.join();
@@ -76,7 +82,7 @@ class TerminalWriter {
 // The machine's side: pacing, keys, the cells of each retrace, the sound.
 class TerminalSide final : public machine::MachineListener {
  public:
-  TerminalSide(machine::Machine& machine, TerminalSession& session, TerminalColours colours, const SoundSink& sound,
+  TerminalSide(machine::Machine& machine, TerminalSession& session, TerminalGraphics graphics, const SoundSink& sound,
                bool live, Drawn& drawn)
       : machine_(machine),
         session_(session),
@@ -84,9 +90,10 @@ class TerminalSide final : public machine::MachineListener {
         live_(live),
         drawn_(drawn),
         pacer_(WallSeconds, SleepSeconds),
-        direct_(colours) {
-    session_.Size(columns_, rows_);
-    if (live_) writer_.emplace(session_, colours, drawn_);
+        pixels_(graphics == TerminalGraphics::Kitty || graphics == TerminalGraphics::Sixel),
+        direct_(graphics),
+        size_(session_.Size()) {
+    if (live_) writer_.emplace(session_, graphics, drawn_);
   }
 
   bool WantsAudio() const override { return static_cast<bool>(sound_); }
@@ -96,7 +103,7 @@ class TerminalSide final : public machine::MachineListener {
   }
   void OnRetrace(const machine::RetraceFrame& frame) override {
     if (session_.TakeRedraw()) {
-      session_.Size(columns_, rows_);
+      size_ = session_.Size();
       if (writer_) writer_->Forget();
       direct_.Forget();
     }
@@ -104,7 +111,7 @@ class TerminalSide final : public machine::MachineListener {
       pacer_.WaitFor(static_cast<double>(frame.time) / machine::PitHz);
       TakeKeys();
     }
-    CellsOfRetrace(frame, columns_, rows_, cells_);
+    Take(frame);
     if (writer_) {
       writer_->Post(cells_);
       return;
@@ -123,12 +130,18 @@ class TerminalSide final : public machine::MachineListener {
     machine::RetraceFrame frame;
     frame.mode = machine::VideoMode::Text80x25;
     frame.screen = machine_.TextCells();
-    CellsOfRetrace(frame, columns_, rows_, cells_);
+    Take(frame);
     Draw();
     return skipped;
   }
 
  private:
+  void Take(const machine::RetraceFrame& frame) {
+    CellsOfRetrace(frame, size_.columns, size_.rows, pixels_, cells_);
+    cells_.pixelWidth = size_.pixelWidth;
+    cells_.pixelHeight = size_.pixelHeight;
+  }
+
   void Draw() {
     bytes_.clear();
     direct_.Write(cells_, bytes_);
@@ -157,11 +170,12 @@ class TerminalSide final : public machine::MachineListener {
   Drawn& drawn_;
   Pacer pacer_;
   TerminalInput input_;
+  const bool pixels_;
   CellWriter direct_;
   std::optional<TerminalWriter> writer_;
   TerminalCells cells_;
   std::string bytes_;
-  int columns_ = 80, rows_ = 24;
+  TerminalSize size_;
 };
 
 }  // namespace
@@ -183,7 +197,7 @@ int RunInTerminal(const Options& options, const Show& show, int fd, std::ostream
   machine::RunEnded ended;
   {
     TerminalSession session(fd, live);
-    TerminalSide side(machine, session, ColoursAnnounced(), sound, live, drawn);
+    TerminalSide side(machine, session, GraphicsFor(options.terminalGraphics, session), sound, live, drawn);
     machine.AddListener(side);
     ended = machine.Run(show.program);
     machine.RemoveListener(side);

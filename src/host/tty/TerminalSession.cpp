@@ -119,17 +119,21 @@ void TerminalSession::Restore() {
   screenFd = -1;
 }
 
-void TerminalSession::Size(int& columns, int& rows) const {
+TerminalSize TerminalSession::Size() const {
+  TerminalSize said;
   winsize size{};
   if (ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-    columns = size.ws_col;
-    rows = size.ws_row;
-    return;
+    said.columns = size.ws_col;
+    said.rows = size.ws_row;
+    said.pixelWidth = size.ws_xpixel;
+    said.pixelHeight = size.ws_ypixel;
+    return said;
   }
-  const char* cols = std::getenv("COLUMNS");
+  const char* columns = std::getenv("COLUMNS");
   const char* lines = std::getenv("LINES");
-  columns = cols && std::atoi(cols) > 0 ? std::atoi(cols) : 80;
-  rows = lines && std::atoi(lines) > 0 ? std::atoi(lines) : 24;
+  if (columns && std::atoi(columns) > 0) said.columns = std::atoi(columns);
+  if (lines && std::atoi(lines) > 0) said.rows = std::atoi(lines);
+  return said;
 }
 
 bool TerminalSession::TakeRedraw() {

@@ -11,6 +11,11 @@
 
 namespace host {
 
+struct TerminalSize {
+  int columns = 80, rows = 24;
+  int pixelWidth = 0, pixelHeight = 0;  // 0 when the terminal does not say
+};
+
 class TerminalSession {
  public:
   // `fd` is where the show is drawn; `readKeys`: take keys from standard input.
@@ -19,8 +24,9 @@ class TerminalSession {
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
 
-  // The terminal's size in cells (COLUMNS and LINES, or 80 x 24, when it does not say).
-  void Size(int& columns, int& rows) const;
+  // The terminal's size in cells (COLUMNS and LINES, or 80 x 24, when it does not say) and pixels.
+  TerminalSize Size() const;
+  bool ReadsKeys() const { return readKeys_; }
   // Whether the terminal changed size or came back from Ctrl+Z since the last call: everything is drawn again.
   bool TakeRedraw();
   // Writes all of `bytes` (the calling thread waits while the terminal is slow). False when the terminal is gone.
