@@ -18,7 +18,7 @@ packages=(
 # The web page's browser tests take playwright-core from npm; a node that
 # came with its own npm needs no Debian one.
 command -v npm > /dev/null || packages+=(npm)
-[ "${1:-}" = bench ] && packages+=(libopenmpt-dev libxmp-dev libsamplerate0-dev libspeexdsp-dev time bc openmpt123 xmp)
+[ "${1:-}" = bench ] && packages+=(libopenmpt-dev libxmp-dev libsamplerate0-dev libspeexdsp-dev time bc openmpt123 xmp libchafa-dev xterm)
 [ "${1:-}" = fuzz ] && packages+=(clang libfuzzer-14-dev)
 [ "${1:-}" = clang ] && packages+=(clang)
 [ "${1:-}" = coverage ] && packages+=(clang llvm)
