@@ -39,3 +39,14 @@ if command -v xterm > /dev/null; then
   ' screenshots "$build/invite" "$here"
   echo "docs/: terminal-title, terminal-main-part, terminal-sixel"
 fi
+# The kitty graphics protocol, where kitty is installed (it draws with
+# OpenGL: Mesa's software renderer under Xvfb).
+if command -v kitty > /dev/null; then
+  xvfb-run -a -s "-screen 0 1400x1000x24" bash -c '
+    LIBGL_ALWAYS_SOFTWARE=1 kitty -o font_size=7 -o initial_window_width=1100 -o initial_window_height=800 \
+      -o remember_window_size=no "$1" --terminal --mute --seconds 14 --keys "9:Right" 2> /dev/null &
+    sleep 11.5; import -window root -crop 1100x800+0+0 +repage -strip "$2/docs/terminal-kitty.png"
+    wait
+  ' screenshots "$build/invite" "$here"
+  echo "docs/: terminal-kitty"
+fi

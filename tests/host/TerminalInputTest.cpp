@@ -43,6 +43,10 @@ TEST(TerminalInput, KeysAsTerminalsSendThem) {
       {"kitty: Shift and Ctrl pressed and released",
        {"\x1b[57447;2u\x1b[57441;2u\x1b[57442;5u", "\x1b[57447;1:3u\x1b[57441;1:3u\x1b[57448;1:3u"},
        {"hold 0", "hold 1", "hold 2", "release 0", "release 1", "release 2"}},
+      {"as kitty 0.26 sent them for Shift, Ctrl, Left and Escape pressed and released",
+       {"\x1b[57441;2u\x1b[57447;2u\x1b[57441;2:3u\x1b[57447;2:3u\x1b[57442u\x1b[57442;5:3u\x1b[D\x1b[1;1:3D"
+        "\x1b[27u\x1b[27;1:3u"},
+       {"hold 1", "hold 0", "release 1", "release 0", "hold 2", "release 2", "press 4B00", "press 011B"}},
       {"other keys are nobody's", {"x\x1b[15~\x1b[97u\x1b[97;1:3u"}, {}},
   };
   for (const Case& c : cases) {
