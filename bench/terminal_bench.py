@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """invite --terminal live in a pseudo-terminal of 160 x 50 cells read as fast
-as a terminal would, and read at no more than 1 MB/s (a slow link): output
+as a terminal would, and read at no more than 1 MB/s (a slow link), in half
+blocks, and as sixels and kitty images read as fast as they come: output
 bytes a second in the main part, the process's CPU, pictures drawn and
 skipped, and whether the show kept time (its wall time against its emulated
 seconds, the pacer's resyncs).
@@ -23,7 +24,7 @@ MAIN_PART = 10  # seconds: the title has gone by then
 KEYS = " ".join(f"{t}:Right" for t in range(12, int(SECONDS), 4))
 
 
-def run(limit_bytes_per_second, colours):
+def run(limit_bytes_per_second, colours, graphics=None):
     master, slave = os.openpty()
     fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 160, 0, 0))
     env = dict(os.environ)
@@ -33,7 +34,8 @@ def run(limit_bytes_per_second, colours):
     stats = open("/tmp/terminal_bench.stats", "w+")
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.monotonic()
-    process = subprocess.Popen([INVITE, "--terminal", "--mute", "--stats", "--seconds", str(SECONDS), "--keys", KEYS],
+    asked = ["--terminal-graphics", graphics] if graphics else []
+    process = subprocess.Popen([INVITE, "--terminal", "--mute", "--stats", "--seconds", str(SECONDS), "--keys", KEYS] + asked,
                                stdin=slave, stdout=slave, stderr=stats, env=env, start_new_session=True)
     os.close(slave)
     read_total = main_bytes = 0
@@ -65,7 +67,7 @@ def run(limit_bytes_per_second, colours):
     resyncs = re.search(r"(\d+) resyncs", said)
     main_seconds = max(SECONDS - MAIN_PART, 1)
     print(f"{'unlimited' if not limit_bytes_per_second else f'{limit_bytes_per_second / 1e6:g} MB/s'} reader, "
-          f"{colours or '256 colours'}: main part {main_bytes / main_seconds / 1e6:.2f} MB/s, "
+          f"{graphics or colours or '256 colours'}: main part {main_bytes / main_seconds / 1e6:.2f} MB/s, "
           f"CPU {100 * cpu / wall:.1f} % of a core, pictures drawn {drawn.group(1) if drawn else '?'}, "
           f"skipped {drawn.group(2) if drawn else '?'} ({float(drawn.group(1)) / wall if drawn else 0:.1f} a second), "
           f"wall {wall:.2f} s for {SECONDS:g} emulated, resyncs {resyncs.group(1) if resyncs else '?'}")
@@ -75,3 +77,6 @@ print(f"load before: {open('/proc/loadavg').read().split()[0:3]}")
 run(0, "truecolor")
 run(0, None)
 run(1_000_000, "truecolor")
+# Pixels, the terminal's cells taken as 8 x 16 (a pseudo-terminal does not say): 1066 x 800.
+run(0, None, "sixel")
+run(0, None, "kitty")

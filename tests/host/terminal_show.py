@@ -14,6 +14,7 @@ terminal as they found it.
 usage: terminal_show.py INVITE"""
 import fcntl
 import os
+import re
 import select
 import signal
 import struct
@@ -39,7 +40,8 @@ def check(condition, what):
 
 
 def run_in_pty(args, columns, rows, env=None, actions=(), limit=90):
-    """Runs args on a pseudo-terminal of columns x rows; actions are (seconds, bytes or a signal number).
+    """Runs args on a pseudo-terminal of columns x rows; actions are (seconds, bytes to type, a signal
+    number, or a function of the terminal, the process and the output's length so far).
     Returns (status, output bytes, the terminal's attributes after the run, before it)."""
     master, slave = os.openpty()
     fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
@@ -60,6 +62,8 @@ def run_in_pty(args, columns, rows, env=None, actions=(), limit=90):
             _, action = pending.pop(0)
             if isinstance(action, bytes):
                 os.write(master, action)
+            elif callable(action):
+                action(master, process, len(output))
             else:
                 process.send_signal(action)
         if process.poll() is not None:
@@ -191,8 +195,34 @@ def modes():
         check(after[3] == before[3], f"{what}: echo and line editing back (lflag {after[3]:#x}, was {before[3]:#x})")
 
 
+def resize():
+    """A live run on 120 x 40 cells made 90 x 30 (SIGWINCH): everything drawn again, within the new size."""
+    resized_at = []
+
+    def shrink(master, process, length):
+        fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", 30, 90, 0, 0))
+        process.send_signal(signal.SIGWINCH)
+        resized_at.append(length)
+
+    _, output, _, _ = run_in_pty([INVITE, "--terminal", "--mute"], 120, 40, env={"COLORTERM": "truecolor"},
+                                 actions=[(4, shrink), (6, signal.SIGTERM)], limit=30)
+    after = output[resized_at[0]:output.rfind(LEAVE)]
+    check(b"\x1b[2J" in after, "a resized terminal is cleared and drawn again")
+    redrawn = after[after.rfind(b"\x1b[2J"):]  # a picture posted before the resize may still come first
+    places = [tuple(map(int, m)) for m in re.findall(rb"\x1b\[(\d+);(\d+)H", redrawn)]
+    check(places and max(r for r, _ in places) <= 30 and max(c for _, c in places) <= 90,
+          f"after the resize every cell drawn is within 90 x 30 (furthest {max(places) if places else None})")
+    left, top, width, height = place(90, 30)
+    screen = pyte.Screen(90, 30)
+    pyte.ByteStream(screen).feed(redrawn)
+    blocks = [(x, y) for y in range(30) for x in range(90) if screen.buffer[y][x].data == "\u2580"]
+    check(blocks and all(left <= x < left + width and top <= y < top + height for x, y in blocks),
+          "after the resize the picture stands where 90 x 30 puts it")
+
+
 with tempfile.TemporaryDirectory() as work:
     pictures(work)
 modes()
+resize()
 print("terminal_show:", "failed" if failures else "passed")
 sys.exit(1 if failures else 0)
