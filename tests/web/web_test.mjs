@@ -33,6 +33,18 @@ async function open(query, options = Desktop, url = `${base}/index.html`) {
       complaints.push(`${message.type()}: ${message.text()} (${message.location()?.url || page.url()})`);
   });
   page.on('pageerror', (error) => complaints.push(`page error: ${error.message}`));
+  // What the page's canvas shows, read from a copy made for reading (the
+  // page's own canvas is for drawing: reading it back warns).
+  await page.addInitScript(() => {
+    window.CanvasPixels = () => {
+      const copy = document.createElement('canvas');
+      copy.width = Page.canvas.width;
+      copy.height = Page.canvas.height;
+      const context = copy.getContext('2d', { willReadFrequently: true });
+      context.drawImage(Page.canvas, 0, 0);
+      return context.getImageData(0, 0, copy.width, copy.height);
+    };
+  });
   await page.goto(`${url}${query}`);
   return page;
 }
@@ -59,8 +71,8 @@ async function compare(page, picture, source = null) {
     context.drawImage(image, 0, 0);
     const expected = context.getImageData(0, 0, image.width, image.height).data;
     // What the page last put on its canvas, or what the element shows.
-    let screen = Page.image;
-    if (source?.data) screen = source;
+    let screen = source?.data ? source : null;
+    if (!source) screen = CanvasPixels();
     if (typeof source === 'string') {
       const shown = document.getElementById(source);
       const own = document.createElement('canvas');
@@ -234,7 +246,10 @@ for (const [query, words] of [[`?keys=${encodeURIComponent('6:Rihgt')}`, 'Rihgt'
 {
   const page = await open('?stop=210', Desktop, `file://${singleFile}`);
   await page.waitForFunction(() => Page.ended !== null, null, { timeout: 60000 });
-  const shown = await page.evaluate(() => ({ width: Page.image.width, height: Page.image.height, data: Array.from(Page.image.data) }));
+  const shown = await page.evaluate(() => {
+    const image = CanvasPixels();
+    return { width: image.width, height: image.height, data: Array.from(image.data) };
+  });
   await page.close();
   // A file's page may not read another file's pixels: they are set beside the run's on a page of the site.
   const judge = await open('');

@@ -99,7 +99,7 @@ class TerminalSide final : public machine::MachineListener {
   bool WantsAudio() const override { return static_cast<bool>(sound_); }
   void OnAudio(const machine::AudioChunk& chunk) override { sound_(chunk); }
   void OnClockAdvanced(machine::Ticks /*now*/) override {
-    if (StopSignalled()) machine_.RequestStop();
+    if (StopSignalled() || session_.Gone()) machine_.RequestStop();
   }
   void OnRetrace(const machine::RetraceFrame& frame) override {
     if (session_.TakeRedraw()) {

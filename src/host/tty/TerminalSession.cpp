@@ -101,6 +101,9 @@ TerminalSession::TerminalSession(int fd, bool readKeys) : fd_(fd), readKeys_(rea
   std::signal(SIGTSTP, OnSuspend);
   std::signal(SIGCONT, OnContinue);
   std::signal(SIGWINCH, OnResize);
+  // A terminal that goes away (a pipe's reader gone) fails the writes, and
+  // the run ends as a closed window does, the keyboard given back first.
+  std::signal(SIGPIPE, SIG_IGN);
   Redo();
   active_ = true;
 }
@@ -153,7 +156,10 @@ bool TerminalSession::Write(const std::string& bytes) {
       poll(&ready, 1, 100);
       continue;
     }
-    if (written <= 0) return false;
+    if (written <= 0) {
+      gone_ = true;
+      return false;
+    }
     at += written;
     left -= static_cast<std::size_t>(written);
   }

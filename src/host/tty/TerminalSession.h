@@ -7,6 +7,7 @@
 // run stops at its next wait), a second such signal and a crash's signal
 // (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) in their handlers before the
 // default action. Ctrl+Z gives the shell its screen back until SIGCONT.
+#include <atomic>
 #include <string>
 
 namespace host {
@@ -31,6 +32,7 @@ class TerminalSession {
   bool TakeRedraw();
   // Writes all of `bytes` (the calling thread waits while the terminal is slow). False when the terminal is gone.
   bool Write(const std::string& bytes);
+  bool Gone() const { return gone_; }
   // What the terminal typed since the last call, without waiting.
   std::string ReadKeys();
   // Leaves the terminal as it was found; the destructor does it too.
@@ -40,6 +42,7 @@ class TerminalSession {
   int fd_;
   bool readKeys_;
   bool active_ = false;
+  std::atomic<bool> gone_{false};
 };
 
 }  // namespace host

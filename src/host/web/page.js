@@ -121,19 +121,20 @@ const Page = {
   soundSince: null,  // when the sound started, in ms, while its clock paces the machine
   soundStats: { played: 0, underruns: 0, fill: 0 },
   loudest: 0,
-  image: null,
+  context: null,
   shownAt: [],  // when the last pictures were shown, in ms: the pacing as the page sees it
 
+  // `rgba` views the machine's memory: the canvas takes the pixels straight
+  // from there, with no copy in between.
   show(rgba, width, height, retrace) {
     if (this.canvas.width !== width || this.canvas.height !== height) {
       this.canvas.width = width;
       this.canvas.height = height;
-      this.image = null;
+      this.context = null;
     }
-    const context = this.canvas.getContext('2d');
-    if (!this.image) this.image = context.createImageData(width, height);
-    this.image.data.set(rgba);
-    context.putImageData(this.image, 0, 0);
+    if (!this.context) this.context = this.canvas.getContext('2d');
+    const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, width * height * 4);
+    this.context.putImageData(new ImageData(pixels, width, height), 0, 0);
     Sound.flush();
     this.frames++;
     this.retrace = retrace;
