@@ -83,9 +83,9 @@ ChafaCanvas* ChafaCanvasFor(ChafaPixelMode mode, int columns, int rows, int cell
   return canvas;
 }
 
-void ChafaHalfBlocks(benchmark::State& state) {
+// The picture drawn on `canvas` and printed for a terminal, as often as the benchmark asks.
+void ChafaPrints(benchmark::State& state, ChafaCanvas* canvas) {
   ChafaTermInfo* terminal = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
-  ChafaCanvas* canvas = ChafaCanvasFor(CHAFA_PIXEL_MODE_SYMBOLS, 133, 50, 8, 16);
   std::size_t bytes = 0;
   for (auto _ : state) {
     chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, Picture().rgba.data(), 320, 200, 320 * 4);
@@ -93,6 +93,13 @@ void ChafaHalfBlocks(benchmark::State& state) {
     bytes = printed->len;
     g_string_free(printed, TRUE);
   }
+  chafa_term_info_unref(terminal);
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void ChafaHalfBlocks(benchmark::State& state) {
+  ChafaCanvas* canvas = ChafaCanvasFor(CHAFA_PIXEL_MODE_SYMBOLS, 133, 50, 8, 16);
+  ChafaPrints(state, canvas);
   // Cells whose two colours are not the nearest pixels' (the same sampling as ours).
   int off = 0;
   for (int y = 0; y < 50; ++y)
@@ -112,8 +119,6 @@ void ChafaHalfBlocks(benchmark::State& state) {
                           : (upper != wantUpper || lower != wantLower);
     }
   chafa_canvas_unref(canvas);
-  chafa_term_info_unref(terminal);
-  state.counters["bytes"] = static_cast<double>(bytes);
   state.counters["cells off"] = off;
 }
 
@@ -130,18 +135,9 @@ void OursSixels(benchmark::State& state) {
 }
 
 void ChafaSixels(benchmark::State& state) {
-  ChafaTermInfo* terminal = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
   ChafaCanvas* canvas = ChafaCanvasFor(CHAFA_PIXEL_MODE_SIXELS, 80, 30, 8, 16);
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, Picture().rgba.data(), 320, 200, 320 * 4);
-    GString* printed = chafa_canvas_print(canvas, terminal);
-    bytes = printed->len;
-    g_string_free(printed, TRUE);
-  }
+  ChafaPrints(state, canvas);
   chafa_canvas_unref(canvas);
-  chafa_term_info_unref(terminal);
-  state.counters["bytes"] = static_cast<double>(bytes);
 }
 
 BENCHMARK(OursHalfBlocks)->Unit(benchmark::kMillisecond);

@@ -19,7 +19,8 @@ constexpr std::uint16_t Card(std::uint16_t offset) { return static_cast<std::uin
 }  // namespace
 
 BarePc::BarePc(machine::Memory& memory, machine::DosConfig dos, int interruptsBeforeEscape, int interruptBound)
-    : memory_((std::memset(memory.At(0), 0, machine::Memory::Size), memory)),
+    : BiosAndDos(bios_, dos_),
+      memory_((std::memset(memory.At(0), 0, machine::Memory::Size), memory)),
       dos_(memory_, bios_, std::move(dos)),
       interruptsBeforeEscape_(interruptsBeforeEscape),
       interruptBound_(interruptBound) {
@@ -39,17 +40,6 @@ BarePc::Ended BarePc::Run(void (*program)()) {
 }
 
 void BarePc::DosTerminate(std::uint8_t exitCode) { throw Ended{true, exitCode}; }
-
-bool BarePc::DosResizeBlock(std::uint16_t segment, std::uint16_t paragraphs) {
-  std::uint16_t largest;
-  return dos_.ResizeBlock(segment, paragraphs, &largest);
-}
-
-std::optional<std::uint16_t> BarePc::DosAllocate(std::uint16_t paragraphs) {
-  std::uint16_t segment, largest;
-  if (!dos_.Allocate(paragraphs, &segment, &largest)) return std::nullopt;
-  return segment;
-}
 
 pc::Keystroke BarePc::BiosReadKeystroke() {
   // Only Escape is ever typed, and the program reads it only when told it waits.

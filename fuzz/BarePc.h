@@ -10,15 +10,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine/Bios.h"
-#include "machine/Dos.h"
+#include "machine/BiosAndDos.h"
 #include "machine/Memory.h"
 #include "machine/Vga.h"
 #include "pc/Platform.h"
 
 namespace fuzz {
 
-class BarePc final : public pc::Platform, private machine::ClockDriver {
+class BarePc final : public machine::BiosAndDos, private machine::ClockDriver {
  public:
   // How a run on it ended: DOS's terminate, or `interruptBound` Halts with no end.
   struct Ended {
@@ -44,30 +43,9 @@ class BarePc final : public pc::Platform, private machine::ClockDriver {
   void SetVector(std::uint8_t number, pc::InterruptHandler handler) override { vectors_[number] = handler; }
   void ChainInterrupt(pc::InterruptHandler handler) override { Dispatch(handler); }
 
-  void BiosSetVideoMode(std::uint8_t mode) override { bios_.SetVideoMode(mode); }
-  void BiosSetCursor(std::uint8_t page, std::uint8_t row, std::uint8_t column) override {
-    bios_.SetCursor(page, row, column);
-  }
   bool BiosKeystrokeWaiting() override { return interrupts_ >= interruptsBeforeEscape_; }
   pc::Keystroke BiosReadKeystroke() override;
 
-  std::uint16_t DosProgramPrefix() override { return dos_.ProgramPrefix(); }
-  bool DosResizeBlock(std::uint16_t segment, std::uint16_t paragraphs) override;
-  std::optional<std::uint16_t> DosAllocate(std::uint16_t paragraphs) override;
-  bool DosFree(std::uint16_t segment) override { return dos_.Free(segment); }
-  std::optional<std::uint16_t> DosOpenForReading(const char* name) override { return dos_.Open(name); }
-  std::optional<std::uint16_t> DosCreate(const char* name) override { return dos_.Create(name); }
-  std::uint16_t DosWrite(std::uint16_t handle, const std::uint8_t* source, std::uint16_t count) override {
-    return dos_.Write(handle, source, count);
-  }
-  std::uint16_t DosRead(std::uint16_t handle, std::uint8_t* destination, std::uint16_t count) override {
-    return dos_.Read(handle, destination, count);
-  }
-  std::optional<std::uint32_t> DosSeek(std::uint16_t handle, std::uint8_t origin, std::int32_t offset) override {
-    return dos_.Seek(handle, origin, offset);
-  }
-  bool DosClose(std::uint16_t handle) override { return dos_.Close(handle); }
-  void DosPrintString(const char* text) override { dos_.Print(text); }
   [[noreturn]] void DosTerminate(std::uint8_t exitCode) override;
 
  private:

@@ -16,7 +16,8 @@ void RomTimerEntry() {}
 }  // namespace
 
 Machine::Machine(MachineConfig config)
-    : config_(config),
+    : BiosAndDos(bios_, dos_),
+      config_(config),
       clock_(config.startTime, *this),
       nextRetrace_(FirstRetraceAtOrAfter(config.startTime + 1)),
       nextRetraceStart_(RetraceStart(nextRetrace_)),
@@ -75,17 +76,6 @@ void Machine::DeliverInput(const InputEvent& event) {
     case InputEvent::Kind::Release: keyboard_.SetHeld(event.shift, false); break;
   }
   for (MachineListener* listener : listeners_) listener->OnInput(event);
-}
-
-bool Machine::DosResizeBlock(std::uint16_t segment, std::uint16_t paragraphs) {
-  std::uint16_t largest;
-  return dos_.ResizeBlock(segment, paragraphs, &largest);
-}
-
-std::optional<std::uint16_t> Machine::DosAllocate(std::uint16_t paragraphs) {
-  std::uint16_t segment, largest;
-  if (!dos_.Allocate(paragraphs, &segment, &largest)) return std::nullopt;
-  return segment;
 }
 
 void Machine::BusCycle() {

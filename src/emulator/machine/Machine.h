@@ -14,6 +14,7 @@
 
 #include "machine/Audio.h"
 #include "machine/Bios.h"
+#include "machine/BiosAndDos.h"
 #include "machine/Clock.h"
 #include "machine/Dos.h"
 #include "machine/Gf1.h"
@@ -81,7 +82,7 @@ class MachineListener {
   virtual void OnClockAdvanced(Ticks /*now*/) {}
 };
 
-class Machine final : public pc::Platform, private ClockDriver {
+class Machine final : public BiosAndDos, private ClockDriver {
  public:
   explicit Machine(MachineConfig config = {});
   Machine(const Machine&) = delete;
@@ -127,29 +128,8 @@ class Machine final : public pc::Platform, private ClockDriver {
   pc::InterruptHandler GetVector(std::uint8_t number) override { return vectors_[number]; }
   void SetVector(std::uint8_t number, pc::InterruptHandler handler) override { vectors_[number] = handler; }
   void ChainInterrupt(pc::InterruptHandler handler) override { Dispatch(handler); }
-  void BiosSetVideoMode(std::uint8_t mode) override { bios_.SetVideoMode(mode); }
-  void BiosSetCursor(std::uint8_t page, std::uint8_t row, std::uint8_t column) override {
-    bios_.SetCursor(page, row, column);
-  }
   bool BiosKeystrokeWaiting() override { return keyboard_.Peek().has_value(); }
   Keystroke BiosReadKeystroke() override { return WaitForKeystroke(); }
-  std::uint16_t DosProgramPrefix() override { return dos_.ProgramPrefix(); }
-  bool DosResizeBlock(std::uint16_t segment, std::uint16_t paragraphs) override;
-  std::optional<std::uint16_t> DosAllocate(std::uint16_t paragraphs) override;
-  bool DosFree(std::uint16_t segment) override { return dos_.Free(segment); }
-  std::optional<std::uint16_t> DosOpenForReading(const char* name) override { return dos_.Open(name); }
-  std::optional<std::uint16_t> DosCreate(const char* name) override { return dos_.Create(name); }
-  std::uint16_t DosWrite(std::uint16_t handle, const std::uint8_t* source, std::uint16_t count) override {
-    return dos_.Write(handle, source, count);
-  }
-  std::uint16_t DosRead(std::uint16_t handle, std::uint8_t* destination, std::uint16_t count) override {
-    return dos_.Read(handle, destination, count);
-  }
-  std::optional<std::uint32_t> DosSeek(std::uint16_t handle, std::uint8_t origin, std::int32_t offset) override {
-    return dos_.Seek(handle, origin, offset);
-  }
-  bool DosClose(std::uint16_t handle) override { return dos_.Close(handle); }
-  void DosPrintString(const char* text) override { dos_.Print(text); }
   [[noreturn]] void DosTerminate(std::uint8_t exitCode) override;
 
   bool InterruptsEnabled() const { return interruptsEnabled_; }
