@@ -44,10 +44,21 @@ class PageOutput final : public machine::MachineListener {
         }) {}
 
   bool WantsAudio() const override { return !stopAt_; }
+  // What the card made since the last retrace, to the page.
+  void PlayGathered() {
+    if (!sound_.empty()) PlaySound(sound_.data(), static_cast<int>(sound_.size()), soundRate_);
+    sound_.clear();
+  }
+
+  // The card's sound comes at every timer interrupt, a thousand times a
+  // second: it goes to the page once a retrace, in one piece for each rate.
   void OnAudio(const machine::AudioChunk& chunk) override {
-    PlaySound(chunk.samples.data(), static_cast<int>(chunk.samples.size()), chunk.Rate());
+    if (chunk.Rate() != soundRate_) PlayGathered();
+    soundRate_ = chunk.Rate();
+    sound_.insert(sound_.end(), chunk.samples.begin(), chunk.samples.end());
   }
   void OnRetrace(const machine::RetraceFrame& frame) override {
+    PlayGathered();
     if (stopAt_ && frame.retrace < *stopAt_) return;
     host::TakePicture(frame, picture_);
     Show(picture_, frame.retrace);
@@ -64,6 +75,8 @@ class PageOutput final : public machine::MachineListener {
  private:
   machine::Machine& machine_;
   std::optional<std::uint64_t> stopAt_;
+  std::vector<std::int16_t> sound_;
+  double soundRate_ = 0;
   host::Pacer pacer_;
   bool yielded_ = false;
   host::Picture picture_;
@@ -99,6 +112,7 @@ int RunInPage(const machine::MachineConfig& config, const std::vector<machine::I
   machine.AddListener(page);
   RunningMachine = &machine;
   const machine::RunEnded ended = machine.Run(program);
+  page.PlayGathered();
   RunningMachine = nullptr;
   if (ended.reason != machine::RunEnded::Reason::Stopped) {
     // The end screen, as the next retrace would show it.
