@@ -11,7 +11,8 @@
 int main(int argc, char** argv) {
   const int status = app::GusplayMain(argc, argv, nullptr);
   if (status != app::PlaysElsewhere) return status;
-  std::cerr << "gusplay: " << host::Printable(host::StartInstead("gusplay-live", argv))
-            << "; without playing: gusplay -o FILE.wav\n";
+  // Only when gusplay-live could not start: before, nothing is printed.
+  const std::string problem = host::StartInstead("gusplay-live", argv);
+  std::cerr << "gusplay: " << host::Printable(problem) << "; without playing: gusplay -o FILE.wav\n";
   return 2;
 }

@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     host::CatchStopSignals();
     return host::RunHeadless(*options, app::InvitationShow(*options), std::cout, std::cerr, isatty(STDOUT_FILENO) != 0);
   }
-  std::cerr << "invite: " << host::Printable(host::StartInstead("invite-window", argv))
-            << "; without a window: invite --headless\n";
+  // Only when invite-window could not start: before, nothing is printed.
+  const std::string problem = host::StartInstead("invite-window", argv);
+  std::cerr << "invite: " << host::Printable(problem) << "; without a window: invite --headless\n";
   return 2;
 }
