@@ -252,6 +252,8 @@ int main(int argc, char** argv) {
       {"libsamplerate SINC_MEDIUM", [] { return std::make_unique<LibSamplerate>(SRC_SINC_MEDIUM_QUALITY); }},
       {"libsamplerate SINC_BEST", [] { return std::make_unique<LibSamplerate>(SRC_SINC_BEST_QUALITY); }},
       {"soxr LQ (gusplay's renders)", [] { return std::make_unique<Soxr>(SOXR_LQ); }},
+      {"soxr LQ, passband 0.7", [] { return std::make_unique<Soxr>(SOXR_LQ, 0, 0.7); }},
+      {"soxr QQ", [] { return std::make_unique<Soxr>(SOXR_QQ); }},
       {"soxr MQ", [] { return std::make_unique<Soxr>(SOXR_MQ); }},
       {"soxr HQ", [] { return std::make_unique<Soxr>(SOXR_HQ); }},
       {"soxr VHQ", [] { return std::make_unique<Soxr>(SOXR_VHQ); }},
