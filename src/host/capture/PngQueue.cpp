@@ -51,6 +51,7 @@ PngQueue::PngQueue() {
   const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
   limit_ = 4 * workers;
   for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { Encode(); });
+  writer_ = std::thread([this] { WriteMade(); });
 }
 
 PngQueue::~PngQueue() {
@@ -59,11 +60,13 @@ PngQueue::~PngQueue() {
     stopping_ = true;
   }
   work_.notify_all();
+  made_.notify_all();
   for (std::thread& worker : workers_) worker.join();
+  if (writer_.joinable()) writer_.join();
 }
 
 void PngQueue::Add(std::string path, const Picture& picture, std::uint64_t retrace) {
-  if (!problem_.empty()) return;
+  if (Failed()) return;
   auto job = std::make_shared<Job>();
   job->path = std::move(path);
   job->retrace = retrace;
@@ -75,13 +78,16 @@ void PngQueue::Add(std::string path, const Picture& picture, std::uint64_t retra
     job->made = true;
     ++repeats_;
   }
-  {
-    const std::lock_guard lock(mutex_);
-    jobs_.push_back(std::move(job));
-  }
+  std::unique_lock lock(mutex_);
+  jobs_.push_back(std::move(job));
   work_.notify_one();
-  WriteMade(false);
-  while (jobs_.size() >= limit_ && problem_.empty()) WriteMade(true);
+  made_.notify_all();  // a repeat is made already: the writer may go on to it
+  room_.wait(lock, [this] { return jobs_.size() < limit_ || !problem_.empty(); });
+}
+
+bool PngQueue::Failed() {
+  const std::lock_guard lock(mutex_);
+  return !problem_.empty();
 }
 
 std::shared_ptr<const PngQueue::Job> PngQueue::Remembered(const std::shared_ptr<Job>& job) {
@@ -110,7 +116,13 @@ std::shared_ptr<const PngQueue::Job> PngQueue::Remembered(const std::shared_ptr<
 }
 
 std::string PngQueue::Finish() {
-  while (!jobs_.empty() && problem_.empty()) WriteMade(true);
+  {
+    const std::lock_guard lock(mutex_);
+    finishing_ = true;
+  }
+  made_.notify_all();
+  if (writer_.joinable()) writer_.join();
+  const std::lock_guard lock(mutex_);
   return problem_;
 }
 
@@ -139,25 +151,33 @@ void PngQueue::Encode() {
   }
 }
 
-void PngQueue::WriteMade(bool wait) {
+void PngQueue::WriteMade() {
   for (;;) {
     std::shared_ptr<Job> job;
     {
       std::unique_lock lock(mutex_);
-      if (jobs_.empty()) return;
-      if (wait) made_.wait(lock, [this] { return jobs_.front()->made; });
-      if (!jobs_.front()->made) return;
+      made_.wait(lock, [this] { return (!jobs_.empty() && jobs_.front()->made) || finishing_ || stopping_; });
+      if (jobs_.empty() || stopping_) return;  // all written, or the queue is going
+      if (!jobs_.front()->made) {
+        made_.wait(lock, [this] { return jobs_.front()->made || stopping_; });
+        if (stopping_) return;
+      }
       job = std::move(jobs_.front());
       jobs_.pop_front();
       // A repeat is made without a worker taking it: it may go before any has.
       if (next_ > 0) --next_;
     }
-    wait = false;
+    room_.notify_one();
     // A repeat's earlier job was written before it, so it is made.
     const std::vector<std::uint8_t>& png = job->same ? job->same->png : job->png;
-    problem_ = png.empty() ? "out of memory making " + job->path : WriteWholeFile(job->path, png);
-    if (!problem_.empty()) {
-      problem_ += "; the frames from retrace " + std::to_string(job->retrace) + " on are missing";
+    std::string problem = png.empty() ? "out of memory making " + job->path : WriteWholeFile(job->path, png);
+    if (!problem.empty()) {
+      problem += "; the frames from retrace " + std::to_string(job->retrace) + " on are missing";
+      {
+        const std::lock_guard lock(mutex_);
+        problem_ = std::move(problem);
+      }
+      room_.notify_all();
       return;
     }
   }

@@ -1,7 +1,8 @@
 #pragma once
 // The recording's pictures as PNG files: made on worker threads, one picture
-// each, and written by the caller's thread in the order they came, so that a
-// failed write loses exactly that frame and every one after it. A picture
+// each, and written by a thread of their own in the order they came, so that
+// a failed write loses exactly that frame and every one after it; the
+// caller's thread (the machine's) only hands them over. A picture
 // that has come before (pixels and palette the same to the byte: the show
 // repeats itself) is not encoded again; its file is the earlier one's bytes.
 #include <condition_variable>
@@ -26,8 +27,8 @@ class PngQueue {
   PngQueue(const PngQueue&) = delete;
   PngQueue& operator=(const PngQueue&) = delete;
 
-  // Takes a copy of the picture of retrace `retrace` for `path`, and writes
-  // those before it that are ready. Waits while many are still being made.
+  // Takes a copy of the picture of retrace `retrace` for `path`. Waits while
+  // many are still to be made or written.
   void Add(std::string path, const Picture& picture, std::uint64_t retrace);
   // Writes all that are left; returns the first problem, or an empty string.
   std::string Finish();
@@ -54,17 +55,19 @@ class PngQueue {
   // remembers this one. Only the caller's thread looks.
   std::shared_ptr<const Job> Remembered(const std::shared_ptr<Job>& job);
   void Encode();
-  // Writes the oldest jobs that are made; with `wait`, waits for the oldest first.
-  void WriteMade(bool wait);
+  // The writer's thread: the oldest job as soon as it is made, until Finish or a failed write.
+  void WriteMade();
+  bool Failed();
 
   std::mutex mutex_;
-  std::condition_variable work_, made_;
+  std::condition_variable work_, made_, room_;
   std::deque<std::shared_ptr<Job>> jobs_;  // in order; the oldest first
   std::size_t next_ = 0;                   // the first job no worker has taken
-  bool stopping_ = false;
-  std::string problem_;
+  bool stopping_ = false, finishing_ = false;
+  std::string problem_;  // the first failed write; the writer stops there
   std::size_t limit_;
   std::vector<std::thread> workers_;
+  std::thread writer_;
   // What Remembered keeps: the jobs by their pictures' hashes, the most recently seen first.
   std::list<std::shared_ptr<Job>> remembered_;
   std::unordered_multimap<std::uint64_t, std::list<std::shared_ptr<Job>>::iterator> byHash_;
