@@ -78,10 +78,15 @@ void PngQueue::Add(std::string path, const Picture& picture, std::uint64_t retra
     job->made = true;
     ++repeats_;
   }
+  const bool repeat = job->made;
   std::unique_lock lock(mutex_);
   jobs_.push_back(std::move(job));
-  work_.notify_one();
-  made_.notify_all();  // a repeat is made already: the writer may go on to it
+  // A picture for a worker to make; a repeat is made already, and the writer may go on to it.
+  if (repeat) {
+    made_.notify_all();
+  } else {
+    work_.notify_one();
+  }
   room_.wait(lock, [this] { return jobs_.size() < limit_ || !problem_.empty(); });
 }
 
