@@ -65,7 +65,7 @@ class TerminalWriter {
       if (forget_.exchange(false)) writer_.Forget();
       bytes.clear();
       writer_.Write(cells, bytes);
-      if (!session_.Write(bytes)) return;  // the terminal is gone; the run goes on to its end
+      if (!session_.Write(bytes)) return;  // the terminal is gone: the machine's side ends the run
       ++drawn_.pictures;
       drawn_.bytes += bytes.size();
     }
