@@ -47,7 +47,8 @@ def run_in_pty(args, columns, rows, env=None, actions=(), limit=90):
     fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
     before = termios.tcgetattr(slave)
     full_env = dict(os.environ, **(env or {}))
-    full_env.pop("COLORTERM", None) if env is None or "COLORTERM" not in env else None
+    if "COLORTERM" not in (env or {}):
+        full_env.pop("COLORTERM", None)
     process = subprocess.Popen(args, stdin=slave, stdout=slave, stderr=subprocess.DEVNULL, env=full_env,
                                start_new_session=True)
     output = bytearray()

@@ -161,12 +161,8 @@ void PngQueue::WriteMade() {
     std::shared_ptr<Job> job;
     {
       std::unique_lock lock(mutex_);
-      made_.wait(lock, [this] { return (!jobs_.empty() && jobs_.front()->made) || finishing_ || stopping_; });
-      if (jobs_.empty() || stopping_) return;  // all written, or the queue is going
-      if (!jobs_.front()->made) {
-        made_.wait(lock, [this] { return jobs_.front()->made || stopping_; });
-        if (stopping_) return;
-      }
+      made_.wait(lock, [this] { return stopping_ || (jobs_.empty() ? finishing_ : jobs_.front()->made); });
+      if (stopping_ || jobs_.empty()) return;  // the queue is going, or all is written
       job = std::move(jobs_.front());
       jobs_.pop_front();
       // A repeat is made without a worker taking it: it may go before any has.

@@ -31,20 +31,28 @@ bool raw = false;
 termios saved{};
 volatile std::sig_atomic_t redraw = 0;
 
-void WriteAll(const char* bytes, std::size_t size) {
+// All of `size` bytes to `fd`, waiting while a non-blocking terminal is full;
+// false when it is gone. Only async-signal-safe calls: the handlers use it too.
+bool WriteAll(int fd, const char* bytes, std::size_t size) {
   while (size > 0) {
-    const ssize_t written = write(screenFd, bytes, size);
+    const ssize_t written = write(fd, bytes, size);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
+    if (written < 0 && errno == EAGAIN) {
+      pollfd ready{fd, POLLOUT, 0};
+      poll(&ready, 1, 100);
+      continue;
+    }
+    if (written <= 0) return false;
     bytes += written;
     size -= static_cast<std::size_t>(written);
   }
+  return true;
 }
 
 void Undo() {
   if (screenFd < 0) return;
-  if (raw) WriteAll(PopKittyKeys, sizeof PopKittyKeys - 1);
-  WriteAll(LeaveScreen, sizeof LeaveScreen - 1);
+  if (raw) WriteAll(screenFd, PopKittyKeys, sizeof PopKittyKeys - 1);
+  WriteAll(screenFd, LeaveScreen, sizeof LeaveScreen - 1);
   if (raw) tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
 }
 
@@ -57,8 +65,8 @@ void Redo() {
     keys.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSANOW, &keys);
   }
-  WriteAll(EnterScreen, sizeof EnterScreen - 1);
-  if (raw) WriteAll(PushKittyKeys, sizeof PushKittyKeys - 1);
+  WriteAll(screenFd, EnterScreen, sizeof EnterScreen - 1);
+  if (raw) WriteAll(screenFd, PushKittyKeys, sizeof PushKittyKeys - 1);
 }
 
 void OnCrash(int number) {
@@ -146,24 +154,9 @@ bool TerminalSession::TakeRedraw() {
 }
 
 bool TerminalSession::Write(const std::string& bytes) {
-  const char* at = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t written = write(fd_, at, left);
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0 && errno == EAGAIN) {
-      pollfd ready{fd_, POLLOUT, 0};
-      poll(&ready, 1, 100);
-      continue;
-    }
-    if (written <= 0) {
-      gone_ = true;
-      return false;
-    }
-    at += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  return true;
+  if (WriteAll(fd_, bytes.data(), bytes.size())) return true;
+  gone_ = true;
+  return false;
 }
 
 std::string TerminalSession::ReadKeys() {
