@@ -14,7 +14,7 @@ WEB ?= build-web
 FUZZED ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all setup configure build build-all test test-sanitized test-tsan test-clang test-sound test-web test-package install uninstall deb run web serve bench bench-fuzz bench-peers coverage fuzz format screenshots clean
+.PHONY: all setup configure build build-all test test-sanitized test-tsan test-clang test-sound test-web test-package install uninstall deb run web serve bench bench-fuzz bench-peers bench-page coverage fuzz format screenshots clean
 
 all: build
 
@@ -147,6 +147,10 @@ bench-peers: build
 	@bench/gusplay_peers.sh $(BUILD)/gusplay $(BUILD)/real-modules
 
 # Executions a second of each fuzz target, 30 s each on one core.
+# The page's CPU a frame against an idle page's, in headless Chromium.
+bench-page: web
+	@bench/page_bench.sh 5 $(WEB)/site
+
 bench-fuzz:
 	@tools/install-packages.sh fuzz
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZED) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DFUZZ=ON \
