@@ -28,6 +28,8 @@
 namespace {
 
 double InputRate = 30870;
+// A frequency as soxr's bands are given: 1 is the lower rate's Nyquist.
+double Band(double hz);
 constexpr double OutputRate = 48000;
 constexpr std::size_t Chunk = 441;
 constexpr int CostSeconds = 20;
@@ -78,8 +80,9 @@ class LibSamplerate final : public Conversion {
 
 class Soxr final : public Conversion {
  public:
-  explicit Soxr(unsigned long recipe, unsigned long flags = 0, double passband = 0)
-      : recipe_(recipe), flags_(flags), passband_(passband) {}
+  explicit Soxr(unsigned long recipe, unsigned long flags = 0, double passband = 0, double stopband = 0,
+                unsigned log2DftSize = 0)
+      : recipe_(recipe), flags_(flags), passband_(passband), stopband_(stopband), log2DftSize_(log2DftSize) {}
   ~Soxr() override {
     soxr_delete(float_);
     soxr_delete(short_);
@@ -99,8 +102,11 @@ class Soxr final : public Conversion {
     io.flags |= SOXR_NO_DITHER;
     soxr_quality_spec_t quality = soxr_quality_spec(recipe_, flags_);
     if (passband_ > 0) quality.passband_end = passband_;
+    if (stopband_ > 0) quality.stopband_begin = stopband_;
+    soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
+    if (log2DftSize_) runtime.log2_min_dft_size = log2DftSize_;
     soxr_error_t error = nullptr;
-    return soxr_create(InputRate, OutputRate, 2, &error, &io, &quality, nullptr);
+    return soxr_create(InputRate, OutputRate, 2, &error, &io, &quality, &runtime);
   }
   template <typename Sample>
   static void Process(soxr_t soxr, const Sample* in, std::size_t frames, std::vector<Sample>& out) {
@@ -111,7 +117,8 @@ class Soxr final : public Conversion {
     out.resize(first + 2 * made);
   }
   unsigned long recipe_, flags_;
-  double passband_;
+  double passband_, stopband_;
+  unsigned log2DftSize_;
   soxr_t float_ = nullptr, short_ = nullptr;
 };
 
@@ -179,6 +186,8 @@ class Hosts final : public Conversion {
   host::Resampler resampler_;
   machine::AudioChunk chunk_;
 };
+
+double Band(double hz) { return hz / (std::min(InputRate, 48000.0) / 2); }
 
 double CostMs(const Candidate& candidate) {
   std::vector<std::int16_t> input(static_cast<std::size_t>(InputRate) * 2);
@@ -251,11 +260,15 @@ int main(int argc, char** argv) {
       {"libsamplerate SINC_FASTEST", [] { return std::make_unique<LibSamplerate>(SRC_SINC_FASTEST); }},
       {"libsamplerate SINC_MEDIUM", [] { return std::make_unique<LibSamplerate>(SRC_SINC_MEDIUM_QUALITY); }},
       {"libsamplerate SINC_BEST", [] { return std::make_unique<LibSamplerate>(SRC_SINC_BEST_QUALITY); }},
-      {"soxr LQ (gusplay's renders)", [] { return std::make_unique<Soxr>(SOXR_LQ); }},
+      {"soxr LQ", [] { return std::make_unique<Soxr>(SOXR_LQ); }},
       {"soxr LQ, passband 0.7", [] { return std::make_unique<Soxr>(SOXR_LQ, 0, 0.7); }},
+      {"soxr LQ, 14 kHz, images of it stopped", [] { return std::make_unique<Soxr>(SOXR_LQ, 0, Band(14000), Band(InputRate - 14000)); }},
+      {"soxr LQ, dft 2^8", [] { return std::make_unique<Soxr>(SOXR_LQ, 0, 0, 0, 8); }},
+      {"soxr LQ, dft 2^12", [] { return std::make_unique<Soxr>(SOXR_LQ, 0, 0, 0, 12); }},
+      {"soxr LQ, minimum phase", [] { return std::make_unique<Soxr>(SOXR_LQ | SOXR_MINIMUM_PHASE); }},
       {"soxr QQ", [] { return std::make_unique<Soxr>(SOXR_QQ); }},
       {"soxr MQ", [] { return std::make_unique<Soxr>(SOXR_MQ); }},
-      {"soxr HQ", [] { return std::make_unique<Soxr>(SOXR_HQ); }},
+      {"soxr HQ (gusplay's renders)", [] { return std::make_unique<Soxr>(SOXR_HQ); }},
       {"soxr VHQ", [] { return std::make_unique<Soxr>(SOXR_VHQ); }},
       {"soxr MQ, passband 0.975", [] { return std::make_unique<Soxr>(SOXR_MQ, 0, 0.975); }},
       {"soxr HQ, passband 0.975 (files)", [] { return std::make_unique<Soxr>(SOXR_HQ, 0, 0.975); }},

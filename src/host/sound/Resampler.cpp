@@ -8,16 +8,16 @@
 namespace host {
 namespace {
 
-// Master: flat within 0.01 dB to 15 kHz at the invitation's 30,870 frames a
-// second (97.5 % of the card's Nyquist), images under -120 dB. Listening:
-// libsoxr's low quality, 16-bit precision. No dither: the same run gives the
-// same file. (bench/convert_bench measures the candidates.)
+// Master: flat within 0.01 dB to 15 kHz at the card's 30,870 frames a second
+// (97.5 % of its Nyquist), images under -120 dB. Listening: libsoxr's high
+// quality with its own pass band, 91.3 % of the Nyquist: its low and medium
+// qualities cost about as much and fall off before 14 kHz at that rate. No dither:
+// the same run gives the same file. (bench/convert_bench measures the candidates.)
 soxr_t Create(double inputRate, Resampler::Pace pace, Resampler::Grade grade) {
   soxr_io_spec_t undithered = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
   undithered.flags |= SOXR_NO_DITHER;
   const bool master = grade == Resampler::Grade::Master;
-  soxr_quality_spec_t quality =
-      soxr_quality_spec(master ? SOXR_HQ : SOXR_LQ, pace == Resampler::Pace::Steered ? SOXR_VR : 0);
+  soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, pace == Resampler::Pace::Steered ? SOXR_VR : 0);
   soxr_error_t error = nullptr;
   soxr_t soxr = nullptr;
   if (pace == Resampler::Pace::Fixed) {
