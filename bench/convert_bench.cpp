@@ -7,7 +7,8 @@
 //         output (images, aliases, noise) against the tone, and the highest
 //         tone up to which every tone is within 0.1 dB and under -90 dB.
 //   ./build/bench/convert_bench [RATE]   (the card's rate: 30870 for the
-//   invitation's 20 voices, the default; 44100 for gusplay's 14)
+//   card's 20 voices, as the invitation and gusplay set it, the default;
+//   44100 for 14)
 #include <samplerate.h>
 #include <soxr.h>
 #include <speex/speex_resampler.h>
@@ -28,9 +29,9 @@
 namespace {
 
 double InputRate = 30870;
-// A frequency as soxr's bands are given: 1 is the lower rate's Nyquist.
-double Band(double hz);
 constexpr double OutputRate = 48000;
+// A frequency as soxr's bands are given: 1 is the lower rate's Nyquist.
+double Band(double hz) { return hz / (std::min(InputRate, OutputRate) / 2); }
 constexpr std::size_t Chunk = 441;
 constexpr int CostSeconds = 20;
 
@@ -187,8 +188,6 @@ class Hosts final : public Conversion {
   machine::AudioChunk chunk_;
 };
 
-double Band(double hz) { return hz / (std::min(InputRate, 48000.0) / 2); }
-
 double CostMs(const Candidate& candidate) {
   std::vector<std::int16_t> input(static_cast<std::size_t>(InputRate) * 2);
   for (std::size_t i = 0; i < input.size() / 2; ++i) {
@@ -262,7 +261,8 @@ int main(int argc, char** argv) {
       {"libsamplerate SINC_BEST", [] { return std::make_unique<LibSamplerate>(SRC_SINC_BEST_QUALITY); }},
       {"soxr LQ", [] { return std::make_unique<Soxr>(SOXR_LQ); }},
       {"soxr LQ, passband 0.7", [] { return std::make_unique<Soxr>(SOXR_LQ, 0, 0.7); }},
-      {"soxr LQ, 14 kHz, images of it stopped", [] { return std::make_unique<Soxr>(SOXR_LQ, 0, Band(14000), Band(InputRate - 14000)); }},
+      {"soxr LQ, 14 kHz, images of it stopped",
+       [] { return std::make_unique<Soxr>(SOXR_LQ, 0, Band(14000), Band(InputRate - 14000)); }},
       {"soxr LQ, dft 2^8", [] { return std::make_unique<Soxr>(SOXR_LQ, 0, 0, 0, 8); }},
       {"soxr LQ, dft 2^12", [] { return std::make_unique<Soxr>(SOXR_LQ, 0, 0, 0, 12); }},
       {"soxr LQ, minimum phase", [] { return std::make_unique<Soxr>(SOXR_LQ | SOXR_MINIMUM_PHASE); }},

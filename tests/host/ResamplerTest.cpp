@@ -26,7 +26,8 @@ Tone ThroughResampler(host::Resampler::Grade grade, double hz) {
   for (std::size_t at = 0; at < static_cast<std::size_t>(rate / 2); at += 441) {
     chunk.samples.clear();
     for (std::size_t i = at; i < at + 441; ++i) {
-      const auto sample = static_cast<std::int16_t>(std::lrint(Amplitude * std::sin(2 * M_PI * hz * static_cast<double>(i) / rate)));
+      const auto sample =
+          static_cast<std::int16_t>(std::lrint(Amplitude * std::sin(2 * M_PI * hz * static_cast<double>(i) / rate)));
       chunk.samples.insert(chunk.samples.end(), {sample, sample});
     }
     resampler.Push(chunk, out);
