@@ -81,9 +81,8 @@ class LibSamplerate final : public Conversion {
 
 class Soxr final : public Conversion {
  public:
-  explicit Soxr(unsigned long recipe, unsigned long flags = 0, double passband = 0, double stopband = 0,
-                unsigned log2DftSize = 0)
-      : recipe_(recipe), flags_(flags), passband_(passband), stopband_(stopband), log2DftSize_(log2DftSize) {}
+  explicit Soxr(unsigned long recipe, unsigned long flags = 0, double passband = 0, double stopband = 0)
+      : recipe_(recipe), flags_(flags), passband_(passband), stopband_(stopband) {}
   ~Soxr() override {
     soxr_delete(float_);
     soxr_delete(short_);
@@ -104,10 +103,8 @@ class Soxr final : public Conversion {
     soxr_quality_spec_t quality = soxr_quality_spec(recipe_, flags_);
     if (passband_ > 0) quality.passband_end = passband_;
     if (stopband_ > 0) quality.stopband_begin = stopband_;
-    soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
-    if (log2DftSize_) runtime.log2_min_dft_size = log2DftSize_;
     soxr_error_t error = nullptr;
-    return soxr_create(InputRate, OutputRate, 2, &error, &io, &quality, &runtime);
+    return soxr_create(InputRate, OutputRate, 2, &error, &io, &quality, nullptr);
   }
   template <typename Sample>
   static void Process(soxr_t soxr, const Sample* in, std::size_t frames, std::vector<Sample>& out) {
@@ -119,7 +116,6 @@ class Soxr final : public Conversion {
   }
   unsigned long recipe_, flags_;
   double passband_, stopband_;
-  unsigned log2DftSize_;
   soxr_t float_ = nullptr, short_ = nullptr;
 };
 
@@ -263,8 +259,8 @@ int main(int argc, char** argv) {
       {"soxr LQ, passband 0.7", [] { return std::make_unique<Soxr>(SOXR_LQ, 0, 0.7); }},
       {"soxr LQ, 14 kHz, images of it stopped",
        [] { return std::make_unique<Soxr>(SOXR_LQ, 0, Band(14000), Band(InputRate - 14000)); }},
-      {"soxr LQ, dft 2^8", [] { return std::make_unique<Soxr>(SOXR_LQ, 0, 0, 0, 8); }},
-      {"soxr LQ, dft 2^12", [] { return std::make_unique<Soxr>(SOXR_LQ, 0, 0, 0, 12); }},
+      {"soxr 16-bit, 14 kHz, images of it stopped",
+       [] { return std::make_unique<Soxr>(SOXR_16_BITQ, SOXR_ROLLOFF_SMALL, Band(14000), Band(InputRate - 14000)); }},
       {"soxr LQ, minimum phase", [] { return std::make_unique<Soxr>(SOXR_LQ | SOXR_MINIMUM_PHASE); }},
       {"soxr QQ", [] { return std::make_unique<Soxr>(SOXR_QQ); }},
       {"soxr MQ", [] { return std::make_unique<Soxr>(SOXR_MQ); }},
