@@ -24,6 +24,7 @@
 
 #include "SincFilter.h"
 #include "Timing.h"
+#include "ToneFit.h"
 #include "sound/Resampler.h"
 
 namespace {
@@ -207,13 +208,8 @@ double CostMs(const Candidate& candidate) {
   return MedianOf(runs);
 }
 
-struct ToneResult {
-  double gainDb, restDb;
-};
-
-// The tone through the conversion, the middle of the output fitted to a sine
-// of its frequency; what the fit leaves is everything the conversion added.
-ToneResult Tone(const Candidate& candidate, double frequency) {
+// The tone through the conversion, its left channel fitted to a sine.
+bench::ToneFit Tone(const Candidate& candidate, double frequency) {
   const auto conversion = candidate.make();
   const std::size_t frames = static_cast<std::size_t>(InputRate / 2);
   std::vector<float> input(2 * frames);
@@ -222,23 +218,9 @@ ToneResult Tone(const Candidate& candidate, double frequency) {
         static_cast<float>(0.5 * std::sin(2 * M_PI * frequency * static_cast<double>(i) / InputRate));
   std::vector<float> out;
   for (std::size_t at = 0; at + Chunk <= frames; at += Chunk) conversion->Float(&input[2 * at], Chunk, out);
-  const std::size_t made = out.size() / 2, from = made / 4, to = made * 3 / 4;
-  double ss = 0, sc = 0, cc = 0, ys = 0, yc = 0;
-  for (std::size_t i = from; i < to; ++i) {
-    const double phase = 2 * M_PI * frequency * static_cast<double>(i) / OutputRate;
-    const double s = std::sin(phase), c = std::cos(phase), y = out[2 * i];
-    ss += s * s, sc += s * c, cc += c * c, ys += y * s, yc += y * c;
-  }
-  const double det = ss * cc - sc * sc, a = (ys * cc - yc * sc) / det, b = (yc * ss - ys * sc) / det;
-  double rest = 0;
-  for (std::size_t i = from; i < to; ++i) {
-    const double phase = 2 * M_PI * frequency * static_cast<double>(i) / OutputRate;
-    const double e = out[2 * i] - a * std::sin(phase) - b * std::cos(phase);
-    rest += e * e;
-  }
-  const double amplitude = std::hypot(a, b);
-  const double restRms = std::sqrt(rest / static_cast<double>(to - from));
-  return {20 * std::log10(amplitude / 0.5), 20 * std::log10(restRms / (amplitude / std::sqrt(2.0)))};
+  std::vector<double> left(out.size() / 2);
+  for (std::size_t i = 0; i < left.size(); ++i) left[i] = out[2 * i];
+  return bench::FitTone(left, frequency, OutputRate, 0.5);
 }
 
 }  // namespace
@@ -286,7 +268,7 @@ int main(int argc, char** argv) {
     double worstGain = 0, worstRest = -400, cleanTo = 0;
     bool clean = true;
     for (int hz = 250; hz <= 15000; hz += 250) {
-      const ToneResult tone = Tone(candidate, hz);
+      const bench::ToneFit tone = Tone(candidate, hz);
       if (std::abs(tone.gainDb) > std::abs(worstGain)) worstGain = tone.gainDb;
       worstRest = std::max(worstRest, tone.restDb);
       clean = clean && std::abs(tone.gainDb) <= 0.1 && tone.restDb <= -90;
