@@ -14,7 +14,10 @@ const DownToMargin = -1;
 class CardSound extends AudioWorkletProcessor {
   constructor() {
     super();
-    this.ring = new Float32Array(2 * sampleRate);  // one second
+    // One second of each channel. The left and right rings let a quantum
+    // played at full volume be two block copies.
+    this.left = new Float32Array(sampleRate);
+    this.right = new Float32Array(sampleRate);
     this.read = 0;
     this.fill = 0;
     this.margin = Math.round(MarginSeconds * sampleRate);
@@ -32,10 +35,11 @@ class CardSound extends AudioWorkletProcessor {
 
   take(frames) {
     const count = Math.min(frames.length / 2, sampleRate - this.fill);
+    let at = (this.read + this.fill) % sampleRate;
     for (let i = 0; i < count; i++) {
-      const at = ((this.read + this.fill + i) % sampleRate) * 2;
-      this.ring[at] = frames[2 * i];
-      this.ring[at + 1] = frames[2 * i + 1];
+      this.left[at] = frames[2 * i];
+      this.right[at] = frames[2 * i + 1];
+      if (++at === sampleRate) at = 0;
     }
     this.fill += count;
   }
@@ -64,14 +68,14 @@ class CardSound extends AudioWorkletProcessor {
       this.opening = false;  // about to run dry
       this.underruns++;
     }
-    const at = this.read * 2;
+    const at = this.read;
     if (this.fill > 0) {
       this.read = (this.read + 1) % sampleRate;
       this.fill--;
     }
     this.gain = this.opening ? Math.min(1, this.gain + 1 / FadeFrames) : Math.max(0, this.gain - 1 / FadeFrames);
-    out[0][i] = this.ring[at] * this.gain;
-    out[1][i] = this.ring[at + 1] * this.gain;
+    out[0][i] = this.left[at] * this.gain;
+    out[1][i] = this.right[at] * this.gain;
     if (this.gain === 0 && !this.opening) {
       if (this.drop !== 0) {
         this.skip(this.drop === DownToMargin ? this.margin : this.fill - this.drop);
@@ -84,10 +88,31 @@ class CardSound extends AudioWorkletProcessor {
     return true;
   }
 
+  // The steady case, the quantum frame by frame as `next` would play it: at
+  // full volume, with enough queued that it neither runs low nor too deep.
+  steady(count) {
+    return this.playing && this.opening && this.gain === 1 && this.drop === 0 &&
+           this.fill > count + FadeFrames && this.fill <= this.most;
+  }
+
+  copy(out, count) {
+    const first = Math.min(count, sampleRate - this.read);
+    out[0].set(this.left.subarray(this.read, this.read + first));
+    out[1].set(this.right.subarray(this.read, this.read + first));
+    out[0].set(this.left.subarray(0, count - first), first);
+    out[1].set(this.right.subarray(0, count - first), first);
+    this.read = (this.read + count) % sampleRate;
+    this.fill -= count;
+  }
+
   process(inputs, outputs) {
     const out = outputs[0];
-    for (let i = 0; i < out[0].length; i++)
-      if (!this.next(out, i)) out[0][i] = out[1][i] = 0;
+    if (this.steady(out[0].length)) {
+      this.copy(out, out[0].length);
+    } else {
+      for (let i = 0; i < out[0].length; i++)
+        if (!this.next(out, i)) out[0][i] = out[1][i] = 0;
+    }
     this.played += out[0].length;
     this.lowest = Math.min(this.lowest, this.fill);
     this.second += out[0].length;
