@@ -218,11 +218,11 @@ for (const [width, height, name] of [[390, 844, 'upright'], [844, 390, 'sideways
   await ready(page);
   await page.click('#start');
   await page.waitForFunction(() => Page.retrace >= 350, null, { timeout: 60000 });
-  const [played0, time0] = await page.evaluate(() => [Page.soundStats.played, performance.now()]);
+  const [played0, time0] = await page.evaluate(async () => [(await Sound.stats()).played, performance.now()]);
   await page.waitForTimeout(1500);
-  const state = await page.evaluate(() => ({
+  const state = await page.evaluate(async () => ({
     secure: isSecureContext, path: Sound.path, running: Page.audio?.state, loudest: Page.loudest,
-    played: Page.soundStats.played, now: performance.now(), rate: Page.audio?.sampleRate, notice: document.getElementById('notice').hidden ? '' : document.getElementById('notice').textContent,
+    played: (await Sound.stats()).played, now: performance.now(), rate: Page.audio?.sampleRate, notice: document.getElementById('notice').hidden ? '' : document.getElementById('notice').textContent,
   }));
   const perSecond = ((state.played - played0) * 1000) / (state.now - time0);
   check(!state.secure && state.path === 'buffers' && state.running === 'running' && state.loudest > 1000 &&
@@ -273,10 +273,12 @@ for (const [query, words] of [[`?keys=${encodeURIComponent('6:Rihgt')}`, 'Rihgt'
   };
 
   await at(Math.round(5 * RetraceHz));
-  const [played0, time0] = await page.evaluate(() => [Page.soundStats.played, performance.now()]);
+  const [played0, time0] = await page.evaluate(async () => [(await Sound.stats()).played, performance.now()]);
   await page.waitForTimeout(2000);
-  const [played1, time1, rate, state, loudest, underruns] = await page.evaluate(() =>
-    [Page.soundStats.played, performance.now(), Page.audio.sampleRate, Page.audio.state, Page.loudest, Page.soundStats.underruns]);
+  const [played1, time1, rate, state, loudest, underruns] = await page.evaluate(async () => {
+    const { played, underruns } = await Sound.stats();
+    return [played, performance.now(), Page.audio.sampleRate, Page.audio.state, Page.loudest, underruns];
+  });
   const perSecond = ((played1 - played0) * 1000) / (time1 - time0);
   check(state === 'running', `the AudioContext runs (${state}, ${rate} frames a second)`);
   check(Math.abs(perSecond - rate) < 0.1 * rate, `the page consumes ${Math.round(perSecond)} frames of sound a second`);
@@ -290,7 +292,7 @@ for (const [query, words] of [[`?keys=${encodeURIComponent('6:Rihgt')}`, 'Rihgt'
     // falls as it plays: its mean over a second, taken ten times.
     let queued = 0;
     for (let i = 0; i < 10; i++) {
-      queued += Page.soundStats.fill / Page.audio.sampleRate / 10;
+      queued += (await Sound.stats()).fill / Page.audio.sampleRate / 10;
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
     return [{ mean, sd, longest: Math.max(...gaps), count: gaps.length },

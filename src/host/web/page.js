@@ -17,6 +17,7 @@ const Sound = {
   path: null,        // 'worklet' or 'buffers' once open
   gain: null,
   node: null,        // the worklet's
+  asked: [],         // the worklet's: who waits for its stats
   pending: [],       // the buffers path: samples not yet queued
   pendingFrames: 0,
   next: 0,           // the buffers path: when the next buffer starts, in the context's seconds
@@ -37,7 +38,10 @@ const Sound = {
         : 'sound-worklet.js';
       await context.audioWorklet.addModule(source);
       this.node = new AudioWorkletNode(context, 'card-sound', { outputChannelCount: [2] });
-      this.node.port.onmessage = (message) => { Page.soundStats = message.data; };
+      this.node.port.onmessage = (message) => {
+        Page.soundStats = message.data;
+        this.asked.shift()(message.data);
+      };
       this.node.connect(this.gain);
       this.path = 'worklet';
     } else {
@@ -99,6 +103,16 @@ const Sound = {
     const ahead = Math.max(0, this.next - now) * CardRate;
     Page.soundStats.played = this.queuedFrames - ahead;
     Page.soundStats.fill = ahead;
+  },
+
+  // Frames played, underruns and frames queued (Page.soundStats), as the
+  // worklet says when asked, or as the buffers path counts them.
+  stats() {
+    if (this.path !== 'worklet') return Promise.resolve(Page.soundStats);
+    return new Promise((resolve) => {
+      this.asked.push(resolve);
+      this.node.port.postMessage('stats');
+    });
   },
 
   // The volume (0 to 100) and the mute, kept for the visit.

@@ -30,7 +30,13 @@ class CardSound extends AudioWorkletProcessor {
     this.second = 0;
     this.played = 0;
     this.underruns = 0;
-    this.port.onmessage = (message) => this.take(message.data);
+    // The page sends the card's frames, and 'stats' when it wants to know
+    // how the sound goes (answered, never sent unasked: each message wakes
+    // the page's main thread).
+    this.port.onmessage = (message) => {
+      if (message.data === 'stats') this.port.postMessage({ played: this.played, underruns: this.underruns, fill: this.fill });
+      else this.take(message.data);
+    };
   }
 
   take(frames) {
@@ -122,8 +128,6 @@ class CardSound extends AudioWorkletProcessor {
       this.lowest = Infinity;
       this.second = 0;
     }
-    if (this.played % (128 * 8) === 0)
-      this.port.postMessage({ played: this.played, underruns: this.underruns, fill: this.fill });
     return true;
   }
 }
