@@ -1,5 +1,6 @@
 // gusplay: its command line, and the row and channel traces on a tiny song.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -210,6 +211,7 @@ namespace {
 // signatures the loader knows, and 15 instruments within the format's limits.
 TEST(ModuleInfo, ModulesAreToldFromOtherFiles) {
   const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "module-info";
+  std::filesystem::remove_all(folder);  // what a run stopped half-way left
   std::filesystem::create_directories(folder);
   const auto write = [&](const std::string& name, const std::vector<std::uint8_t>& bytes) {
     std::ofstream(folder / name, std::ios::binary)
@@ -233,6 +235,8 @@ TEST(ModuleInfo, ModulesAreToldFromOtherFiles) {
   noSong[470] = 0;            // the song's length
   farPattern[472 + 5] = 200;  // an order entry
   std::filesystem::create_directories(folder / "a-folder");
+  // A pipe nobody writes to: opened, it would hold the read for ever.
+  ASSERT_EQ(mkfifo((folder / "a-pipe").c_str(), 0600), 0);
 
   const struct {
     std::string path;
@@ -244,6 +248,8 @@ TEST(ModuleInfo, ModulesAreToldFromOtherFiles) {
       {write("random", random), "shorter than a module's 600-byte header", 0},
       {write("truncated.mod", truncated), "shorter than a module's 600-byte header", 0},
       {(folder / "a-folder").string(), "a folder", 0},
+      {(folder / "a-pipe").string(), "not a file but a pipe or a device", 0},
+      {"/dev/zero", "not a file but a pipe or a device", 0},
       {write("loud.mod", loud), "sample 1's volume is 80, above 64", 0},
       {write("nosong.mod", noSong), "a song of 0 positions", 0},
       {write("far.mod", farPattern), "pattern 200 in the order list", 0},

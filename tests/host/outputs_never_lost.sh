@@ -36,6 +36,11 @@ expect 2 "typo.mod: File or path not found!" -- "$gusplay" typo.mod -o song.wav 
   fail "a failed run changed song.wav or rows.tsv"
 ls ./*partial* > /dev/null 2>&1 && fail "a partial file was left: $(ls ./*partial*)"
 
+# A pipe nobody writes to, given as the module, is refused at once, never waited on.
+mkfifo pipe.mod
+expect 2 "pipe.mod: not a MOD file (not a file but a pipe or a device)" -- "$gusplay" pipe.mod -o pipe.wav
+expect 2 "pipe.mod: File or path not found!" -- "$invite" --headless --module pipe.mod --seconds 1
+
 # Standard output on a full device: the end screen is lost, and said.
 expect 4 "cannot write the end screen to standard output" -- sh -c '"$0" --headless --keys 1:Escape > /dev/full' "$invite"
 

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <tuple>
@@ -48,7 +47,7 @@ SongEnd PlaySong(const GusplayOptions& options, const std::string& module, Gain&
   std::ostream& said = wavFile == "/dev/stdout" ? std::cerr : std::cout;
   host::ModuleInfo info;
   bool known = false;
-  if (std::ifstream(module)) {
+  if (host::MayRead(module)) {
     const std::string notModule = host::ReadModuleInfo(module, info);
     if (!notModule.empty() && !options.force) {
       Say(module, "not a MOD file (" + notModule + "); --force plays it as the invitation's player would");

@@ -1,6 +1,5 @@
 #include "invite/InviteOptions.h"
 
-#include <fstream>
 #include <iostream>
 
 #include "cli/OptionTable.h"
@@ -143,7 +142,7 @@ std::string InviteHelp() {
 }
 
 void WarnOfAnOddModule(const Options& options) {
-  if (options.moduleFile.empty() || !std::ifstream(options.moduleFile)) return;  // the program says what is missing
+  if (options.moduleFile.empty() || !host::MayRead(options.moduleFile)) return;  // the program says what is missing
   host::ModuleInfo info;
   if (const std::string reason = host::ReadModuleInfo(options.moduleFile, info); !reason.empty())
     std::cerr << "invite: " << host::Printable(options.moduleFile) << " does not look like a MOD file (" << reason

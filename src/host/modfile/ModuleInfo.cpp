@@ -1,6 +1,7 @@
 #include "modfile/ModuleInfo.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -36,9 +37,14 @@ std::string Text(const std::uint8_t* at, std::size_t bytes) {
 
 }  // namespace
 
+bool MayRead(const std::string& path) { return access(path.c_str(), R_OK) == 0; }
+
 std::string ReadModuleInfo(const std::string& path, ModuleInfo& info) {
   struct stat status {};
-  if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return "a folder";
+  if (stat(path.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) return "a folder";
+    if (!S_ISREG(status.st_mode)) return "not a file but a pipe or a device";
+  }
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::strerror(errno);
   std::vector<std::uint8_t> header(HeaderBytes, 0);

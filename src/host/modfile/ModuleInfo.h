@@ -26,9 +26,14 @@ struct ModuleInfo {
   std::vector<std::uint8_t> patternData;  // 64 rows of 4 bytes a channel each, as far as the file holds them
 };
 
+// Whether `path` names something this user may read, found without opening
+// it: opening a pipe that nobody writes to waits for ever.
+bool MayRead(const std::string& path);
+
 // Reads `path`'s header into `info`. Returns an empty string for a module,
 // or why the file cannot be one ("shorter than a module's 600-byte header",
-// "sample 3's volume is 80, above 64"...).
+// "sample 3's volume is 80, above 64", "a folder"...). A pipe or a device is
+// never opened: the program loads only files.
 std::string ReadModuleInfo(const std::string& path, ModuleInfo& info);
 
 // The block gusplay prints before it plays, with how long the song plays
