@@ -319,10 +319,11 @@ for (const [query, words] of [[`?keys=${encodeURIComponent('6:Rihgt')}`, 'Rihgt'
   const shifted = await closer('turned-shift', 'turned');
   check(shifted.a > shifted.b, `right Shift turns the logo: at retrace ${shifted.retrace} ${(100 * shifted.a).toFixed(1)} % of pixels as with it held, ${(100 * shifted.b).toFixed(1)} % as without`);
 
-  // The page's CPU a frame beside an idle page that redraws a 320 x 200
-  // canvas every frame: the main thread's task time over 3 s, by Chromium's
-  // own count. Said, not judged: a timing is a benchmark's business.
-  const cpuPerFrame = async (target, frames) => {
+  // The page's main thread a frame beside an idle page that redraws a 320 x
+  // 200 canvas every frame: its task time over 3 s, by Chromium's own count
+  // (wall time, not CPU: bench/page_bench.sh has the CPU by the kernel's
+  // count). Said, not judged: a timing is a benchmark's business.
+  const taskTimePerFrame = async (target, frames) => {
     const session = await target.context().newCDPSession(target);
     await session.send('Performance.enable');
     const busy = async () => (await session.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
@@ -331,13 +332,13 @@ for (const [query, words] of [[`?keys=${encodeURIComponent('6:Rihgt')}`, 'Rihgt'
     const [busy1, frames1] = [await busy(), await target.evaluate(frames)];
     return (1000 * (busy1 - busy0)) / (frames1 - frames0);
   };
-  const showCpu = await cpuPerFrame(page, () => Page.frames);
+  const showTasks = await taskTimePerFrame(page, () => Page.frames);
   const idle = await browser.newPage(Desktop);
   await idle.goto(`${base}/idle.html`);
-  const idleCpu = await cpuPerFrame(idle, () => window.frames);
+  const idleTasks = await taskTimePerFrame(idle, () => window.frames);
   await idle.close();
-  console.log(`     CPU a frame on the main thread: the show ${showCpu.toFixed(2)} ms, an idle page redrawing its canvas ` +
-              `${idleCpu.toFixed(2)} ms (${(showCpu / idleCpu).toFixed(2)}x)`);
+  console.log(`     the main thread's task time a frame: the show ${showTasks.toFixed(2)} ms, an idle page redrawing its canvas ` +
+              `${idleTasks.toFixed(2)} ms (${(showTasks / idleTasks).toFixed(2)}x)`);
 
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => Page.ended !== null, null, { timeout: 30000 });
