@@ -17,11 +17,12 @@ const Sound = {
   path: null,        // 'worklet' or 'buffers' once open
   gain: null,
   node: null,        // the worklet's
-  asked: [],         // the worklet's: who waits for its stats
+  asked: [],         // the worklet's: who waits for its counts
   pending: [],       // the buffers path: samples not yet queued
   pendingFrames: 0,
   next: 0,           // the buffers path: when the next buffer starts, in the context's seconds
   queuedFrames: 0,
+  counts: { played: 0, underruns: 0, fill: 0 },  // the buffers path's: frames played and queued, underruns
   BufferFrames: 400,  // 13 ms at the card's rate: a buffer about every retrace
   LeadSeconds: 0.05,  // how far ahead the first buffer (and one after a gap) starts
   MostSeconds: 0.3,   // never queued further ahead: past it a stall's burst is dropped
@@ -38,10 +39,7 @@ const Sound = {
         : 'sound-worklet.js';
       await context.audioWorklet.addModule(source);
       this.node = new AudioWorkletNode(context, 'card-sound', { outputChannelCount: [2] });
-      this.node.port.onmessage = (message) => {
-        Page.soundStats = message.data;
-        this.asked.shift()(message.data);
-      };
+      this.node.port.onmessage = (message) => this.asked.shift()(message.data);
       this.node.connect(this.gain);
       this.path = 'worklet';
     } else {
@@ -90,7 +88,7 @@ const Sound = {
     this.pendingFrames = 0;
     const now = context.currentTime;
     if (this.next < now + 0.005) {
-      if (this.next > 0) Page.soundStats.underruns++;
+      if (this.next > 0) this.counts.underruns++;
       this.next = now + this.LeadSeconds;
     }
     if (this.next - now > this.MostSeconds) return;
@@ -101,14 +99,14 @@ const Sound = {
     this.next += frames / CardRate;
     this.queuedFrames += frames;
     const ahead = Math.max(0, this.next - now) * CardRate;
-    Page.soundStats.played = this.queuedFrames - ahead;
-    Page.soundStats.fill = ahead;
+    this.counts.played = this.queuedFrames - ahead;
+    this.counts.fill = ahead;
   },
 
-  // Frames played, underruns and frames queued (Page.soundStats), as the
-  // worklet says when asked, or as the buffers path counts them.
+  // Frames played, underruns and frames queued, as the worklet says when
+  // asked, or as the buffers path counts them.
   stats() {
-    if (this.path !== 'worklet') return Promise.resolve(Page.soundStats);
+    if (this.path !== 'worklet') return Promise.resolve(this.counts);
     return new Promise((resolve) => {
       this.asked.push(resolve);
       this.node.port.postMessage('stats');
@@ -133,7 +131,6 @@ const Page = {
   ended: null,
   audio: null,
   soundSince: null,  // when the sound started, in ms, while its clock paces the machine
-  soundStats: { played: 0, underruns: 0, fill: 0 },
   loudest: 0,
   context: null,
   shownAt: [],  // when the last pictures were shown, in ms: the pacing as the page sees it
