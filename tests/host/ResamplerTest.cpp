@@ -11,15 +11,17 @@
 
 namespace {
 
-// The left channel of a tone through the grade's conversion, fitted to a sine.
-bench::ToneFit ThroughResampler(host::Resampler::Grade grade, double hz) {
+constexpr double Amplitude = 30000;
+
+// The left channel of `seconds` of a tone through the grade's conversion,
+// fed to it a retrace's worth at a time.
+std::vector<double> ThroughResampler(host::Resampler::Grade grade, double hz, double seconds) {
   machine::AudioChunk chunk;
   chunk.slotsPerFrame = 20;
   const double rate = chunk.Rate();
-  constexpr double Amplitude = 30000;
   host::Resampler resampler(host::Resampler::Pace::Fixed, grade);
   std::vector<std::int16_t> out;
-  for (std::size_t at = 0; at < static_cast<std::size_t>(rate / 2); at += 441) {
+  for (std::size_t at = 0; at < static_cast<std::size_t>(rate * seconds); at += 441) {
     chunk.samples.clear();
     for (std::size_t i = at; i < at + 441; ++i) {
       const auto sample =
@@ -30,7 +32,27 @@ bench::ToneFit ThroughResampler(host::Resampler::Grade grade, double hz) {
   }
   std::vector<double> left(out.size() / 2);
   for (std::size_t i = 0; i < left.size(); ++i) left[i] = out[2 * i];
-  return bench::FitTone(left, hz, host::Resampler::OutputRate, Amplitude);
+  return left;
+}
+
+// A tone through the grade's conversion, fitted to a sine.
+bench::ToneFit ThroughResampler(host::Resampler::Grade grade, double hz) {
+  return bench::FitTone(ThroughResampler(grade, hz, 0.5), hz, host::Resampler::OutputRate, Amplitude);
+}
+
+// The level at `hz` of the second of `made` from frame `from` on, against
+// Amplitude. A second holds whole cycles of every whole-hertz frequency: a
+// tone puts nothing into the others' bins, and the rounding to 16 bits spreads
+// over all 24,000 of them, to about -140 dB in each.
+double LevelDb(const std::vector<double>& made, std::size_t from, double hz) {
+  constexpr std::size_t Frames = host::Resampler::OutputRate;
+  double re = 0, im = 0;
+  for (std::size_t i = 0; i < Frames; ++i) {
+    const double phase = 2 * M_PI * hz * static_cast<double>(i) / Frames;
+    re += made[from + i] * std::cos(phase);
+    im -= made[from + i] * std::sin(phase);
+  }
+  return 20 * std::log10(2 * std::hypot(re, im) / Frames / Amplitude);
 }
 
 // Master: within 0.01 dB to 15 kHz; Listening: within 0.1 dB to 14 kHz. The
@@ -47,6 +69,31 @@ TEST(Resampler, EachGradeIsFlatAndCleanAcrossItsBand) {
       const bench::ToneFit tone = ThroughResampler(grade.grade, hz);
       EXPECT_LT(std::abs(tone.gainDb), grade.gainDb) << hz << " Hz, grade " << static_cast<int>(grade.grade);
       EXPECT_LT(tone.restDb, grade.restDb) << hz << " Hz, grade " << static_cast<int>(grade.grade);
+    }
+}
+
+// Where a tone's images land: the card's frames repeat the tone about every
+// multiple of the card's rate, and what lies above 24 kHz folds back below.
+// Each must be under the grade's bound: -96 dB for Listening (libsoxr keeps
+// them under -120 here), and for Master libsoxr's about -120 (-118.8 the
+// worst of these).
+TEST(Resampler, EachGradesImagesStayUnderItsBound) {
+  const double cardRate = 617400.0 / 20;
+  struct Case {
+    host::Resampler::Grade grade;
+    double boundDb;
+  };
+  for (const Case& grade : {Case{host::Resampler::Grade::Master, -118}, Case{host::Resampler::Grade::Listening, -96}})
+    for (const double hz : {500.0, 2000.0, 4500.0, 8000.0, 11000.0, 13000.0, 14000.0}) {
+      const std::vector<double> made = ThroughResampler(grade.grade, hz, 1.5);
+      const std::size_t from = host::Resampler::OutputRate / 4;
+      EXPECT_NEAR(LevelDb(made, from, hz), 0, 0.1) << hz << " Hz";
+      for (int multiple = 1; multiple <= 3; ++multiple)
+        for (const double image : {multiple * cardRate - hz, multiple * cardRate + hz}) {
+          const double folded = std::abs(std::remainder(image, host::Resampler::OutputRate));
+          EXPECT_LT(LevelDb(made, from, folded), grade.boundDb)
+              << "the image of " << hz << " Hz at " << folded << " Hz, grade " << static_cast<int>(grade.grade);
+        }
     }
 }
 

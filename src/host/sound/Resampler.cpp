@@ -9,7 +9,7 @@ namespace host {
 namespace {
 
 // Master: flat within 0.01 dB to 15 kHz at the card's 30,870 frames a second
-// (97.5 % of its Nyquist), images under -120 dB. Listening: libsoxr's high
+// (97.5 % of its Nyquist), images about -120 dB down. Listening: libsoxr's high
 // quality with its own pass band, 91.3 % of the Nyquist: its low and medium
 // qualities cost about as much and fall off before 14 kHz at that rate. No dither:
 // the same run gives the same file. (bench/convert_bench measures the candidates.)

@@ -18,10 +18,10 @@ class Resampler {
   // a ratio that follows a nudge, for a sound device whose clock drifts.
   enum class Pace { Fixed, Steered };
   // Master: flat within 0.01 dB to 97.5 % of the card's Nyquist, images
-  // under -120 dB (the invitation's recordings and videos, the window).
+  // about -120 dB down (the invitation's recordings and videos, the window).
   // Listening: flat within 0.1 dB to 14 kHz, images under -96 dB, the 16-bit
   // floor (gusplay's renders: from the card's 30,870 frames a second, flat
-  // to 14.25 kHz, images under -115 dB, at about 0.9 of Master's cost).
+  // to 14.25 kHz, images -115 dB down or lower, at about 0.9 of Master's cost).
   enum class Grade { Master, Listening };
 
   explicit Resampler(Pace pace = Pace::Fixed, Grade grade = Grade::Master) : pace_(pace), grade_(grade) {}
