@@ -40,6 +40,7 @@ function mainThreadSeconds() {
 }
 
 // [main thread's task time, main thread's CPU, all processes' CPU] in ms a frame.
+const Measures = [0, 1, 2];
 async function cpuPerFrame(page, frames) {
   const session = await page.context().newCDPSession(page);
   await session.send('Performance.enable');
@@ -49,7 +50,7 @@ async function cpuPerFrame(page, frames) {
   await page.waitForTimeout(1000 * seconds);
   const after = await sample();
   const shown = after[3] - before[3];
-  return [0, 1, 2].map((k) => (1000 * (after[k] - before[k])) / shown);
+  return Measures.map((k) => (1000 * (after[k] - before[k])) / shown);
 }
 
 async function show(site) {
@@ -75,7 +76,6 @@ async function idle(site, query) {
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const Measures = [0, 1, 2];
 const ms = ([tasks, main, all]) =>
   `${tasks.toFixed(2)} ms of tasks (main thread CPU ${main.toFixed(2)}, all processes ${all.toFixed(2)})`;
 const Yardsticks = [['idle page', ''], ['idle page with silent sound', '?sound']];

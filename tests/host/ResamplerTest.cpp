@@ -15,7 +15,7 @@ constexpr double Amplitude = 30000;
 
 // The left channel of `seconds` of a tone through the grade's conversion,
 // fed to it a retrace's worth at a time.
-std::vector<double> ThroughResampler(host::Resampler::Grade grade, double hz, double seconds) {
+std::vector<double> LeftThroughResampler(host::Resampler::Grade grade, double hz, double seconds) {
   machine::AudioChunk chunk;
   chunk.slotsPerFrame = 20;
   const double rate = chunk.Rate();
@@ -37,7 +37,7 @@ std::vector<double> ThroughResampler(host::Resampler::Grade grade, double hz, do
 
 // A tone through the grade's conversion, fitted to a sine.
 bench::ToneFit ThroughResampler(host::Resampler::Grade grade, double hz) {
-  return bench::FitTone(ThroughResampler(grade, hz, 0.5), hz, host::Resampler::OutputRate, Amplitude);
+  return bench::FitTone(LeftThroughResampler(grade, hz, 0.5), hz, host::Resampler::OutputRate, Amplitude);
 }
 
 // The level at `hz` of the second of `made` from frame `from` on, against
@@ -78,14 +78,14 @@ TEST(Resampler, EachGradeIsFlatAndCleanAcrossItsBand) {
 // them under -120 here), and for Master libsoxr's about -120 (-118.8 the
 // worst of these).
 TEST(Resampler, EachGradesImagesStayUnderItsBound) {
-  const double cardRate = 617400.0 / 20;
+  const double cardRate = static_cast<double>(machine::AudioChunk::SlotRateHz) / 20;  // 20 voices
   struct Case {
     host::Resampler::Grade grade;
     double boundDb;
   };
   for (const Case& grade : {Case{host::Resampler::Grade::Master, -118}, Case{host::Resampler::Grade::Listening, -96}})
     for (const double hz : {500.0, 2000.0, 4500.0, 8000.0, 11000.0, 13000.0, 14000.0}) {
-      const std::vector<double> made = ThroughResampler(grade.grade, hz, 1.5);
+      const std::vector<double> made = LeftThroughResampler(grade.grade, hz, 1.5);
       const std::size_t from = host::Resampler::OutputRate / 4;
       EXPECT_NEAR(LevelDb(made, from, hz), 0, 0.1) << hz << " Hz";
       for (int multiple = 1; multiple <= 3; ++multiple)
